@@ -1,0 +1,28 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# qf_add_test(<name> LABEL <subsystem> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s])
+# One GoogleTest executable; every case becomes its own ctest entry carrying the subsystem label.
+# Tests that open a window or a sound device get the software GL / null audio environment by default.
+function(qf_add_test name)
+  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  if(NOT T_LABEL)
+    message(FATAL_ERROR "qf_add_test(${name}) needs a LABEL")
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} qf_testsupport GTest::gtest GTest::gtest_main)
+  set(env
+    LIBGL_ALWAYS_SOFTWARE=1
+    SDL_VIDEODRIVER=x11
+    ALSOFT_DRIVERS=null
+    QF_SOURCE_DIR=${PROJECT_SOURCE_DIR}
+    QF_BINARY_DIR=${PROJECT_BINARY_DIR}
+    ${T_ENV})
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()

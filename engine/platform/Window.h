@@ -1,0 +1,68 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace Kest3 {
+
+enum WindowMode { FullScreen = 0, FixedWindow = 1, FramedWindow = 2 };
+
+// ---- Video settings (main thread) --------------------------------------------------------------
+// Stores the request (full screen -> FullScreen, else FramedWindow); reopens an existing window;
+// the first request also sets the logical size when none is set yet.
+void SetVideoMode(int width, int height, bool fullScreen);
+void SetLogicalSize(int width, int height);
+void SetWindowTitle(const std::u16string& title);
+void UpdateScreenSize();  // screen size := the client size kept by the window owner
+int ScreenWidth();
+int ScreenHeight();
+int LogicalWidth();
+int LogicalHeight();
+void SetMouseFree(bool free);
+
+// ---- The window host used by the OpenGL device ------------------------------------------------
+// The device owns the window; the platform layer does the SDL work on its behalf.
+class IWindowOwner {
+public:
+    virtual ~IWindowOwner() = default;
+    // Opens or reopens the window with the stored mode, size and title (SetVideoMode/SetWindowTitle
+    // on an existing window call this).
+    virtual void ReopenWindow() = 0;
+    // The client area changed size (screen render target rectangle and viewport follow it).
+    virtual void ClientResized(int width, int height) = 0;
+    // The screen render target's size, read by UpdateScreenSize.
+    virtual void ScreenTargetSize(int& width, int& height) = 0;
+};
+void SetWindowOwner(IWindowOwner* owner);  // nullptr: the platform keeps the client size itself
+
+struct WindowRequest {
+    WindowMode mode = FramedWindow;
+    int width = 1024;
+    int height = 768;
+    std::u16string title;
+};
+WindowRequest CurrentWindowRequest();
+
+// Creates the SDL window with an OpenGL compatibility context current on the calling thread, or
+// reconfigures the existing one in place (the context and every GL object survive). `width` and
+// `height` are in/out: the client size actually used is written back. False when no window or context
+// could be made.
+bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* title);
+bool WindowExists();
+
+// Rendering contexts that share textures with the window's. Created on the main thread; a worker makes
+// one current on itself with MakeGLContextCurrent. Null when unavailable.
+void* CreateSharedGLContext();
+bool MakeGLContextCurrent(void* context);  // nullptr: no context current on the calling thread
+void DeleteGLContext(void* context);
+bool MakeWindowContextCurrent();
+
+struct FrameCounters {
+    int drawCalls = 0;
+    int subDrawCalls = 0;
+    int triangles = 0;
+};
+// End of a frame: the background sleep, the buffer swap and the status line on an empty title.
+void PresentWindow(const FrameCounters& counters);
+void SetSleepInBackground(bool on);  // "NO_SLEEP" turns it off
+
+} // namespace Kest3

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the game, generates the demo game's data and starts it in a window.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+cmake -S . -B build -G Ninja -DQF_TESTS=OFF -DQF_BENCH=OFF
+cmake --build build
+demo=build/demo
+rm -rf "$demo" && mkdir -p "$demo"
+build/tools/quenfold-demo-builder "$demo"
+cd "$demo"
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No DISPLAY: starting the game on a virtual screen (xvfb-run)."
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset" ../app/quenfold
+fi
+exec ../app/quenfold
