@@ -18,6 +18,9 @@ public:
     virtual int64_t GetSize() = 0;
     virtual int64_t GetTime() { return 0; }      // last write, seconds since 1 January 1601
     virtual std::unique_ptr<IFile> Reopen() = 0;
+    // Writes buffered data now; false when any write to this file has failed since it was opened
+    // (after a failure every later Write returns 0).
+    virtual bool Flush() { return true; }
 };
 
 struct DirectoryEntry {
@@ -39,7 +42,7 @@ public:
 IFileSystem& GetFileSystem();
 
 bool FileExists(const std::string& path);
-int64_t FileSize(const std::string& path);  // -1 when missing
+int64_t FileSize(const std::string& path);  // -1 when missing (64-bit: files above 2 GiB are sized right)
 // Reads exactly `bytes` at `offset`; false when the file is missing or shorter (the unread tail is zeroed).
 bool ReadFilePart(const std::string& path, void* buffer, uint32_t bytes, int64_t offset);
 
