@@ -1,0 +1,27 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "content/FontFace.h"
+
+// Shared state of one demo build: where the game's folder is and the faces the art is lettered with.
+struct Demo {
+    std::filesystem::path root;   // the game's working directory; everything goes below root/Data
+    qfcontent::FontFace text;     // DejaVu Sans: menu labels, the game's fonts
+    qfcontent::FontFace bold;     // DejaVu Sans Bold: titles painted into pictures
+    int failures = 0;
+
+    std::filesystem::path data(const std::string& relative) const { return root / "Data" / relative; }
+    // Counts a failed write, so the builder can end with a non-zero status after writing what it could.
+    void check(bool ok) { failures += ok ? 0 : 1; }
+};
+
+// Each part of the demo game, written below demo.root.
+void writeLanguageFile(Demo& demo);
+void writeStoryFiles(Demo& demo);
+void writeFonts(Demo& demo);
+void writeFixedPictures(Demo& demo);
+void writeMenuScreens(Demo& demo);
+void writeLighthouseScene(Demo& demo);
+void writeSceneInterface(Demo& demo);
+void writeSoundsAndMusic(Demo& demo);

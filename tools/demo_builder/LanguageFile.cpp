@@ -1,0 +1,100 @@
+// Data/lang.txt: every text the player reads, in sections of "<key>text^" entries, plus the credits block.
+// Written in UTF-8 here and stored as UTF-16 with a byte-order mark.
+#include "Demo.h"
+
+#include "content/Utf16Text.h"
+
+namespace {
+
+const char* kLanguageText = R"([menu]
+<game>New game^
+<continue>Continue^
+<options>Options^
+<credits>Credits^
+<change>Change keeper^
+<exit>Exit^
+<pro>Keeper^
+<s>Who keeps the light?^
+<ok>OK^
+<delete>Delete^
+<back>Back^
+<in>Write the new keeper's name^
+<del_prof>Delete this keeper for good?^
+<profi>^
+<yes>Yes^
+<no>No^
+<c>Credits^
+<music>Music^
+<sound>Sounds^
+<fullscreen>Full screen^
+<p43>4:3^
+<p54>5:4^
+<p169>16:9^
+<p1610>16:10^
+<emptyslot>- empty -^
+<confirm>Leave the lighthouse and return to the menu?^
+[/menu]
+
+[help]
+<helptext_1>Find the things on the list. Click them when you see them.^
+<jeszcze_raz>Try again^
+[/help]
+
+[chapters]
+<night>Chapter one: The Long Night^
+[/chapters]
+
+[runtext]
+<welcome>Quenfold
+a demo game^
+<storm>Last night the storm scattered the keeper's things all over the cliff.
+The lamp must be lit again before the ships come home.^
+<dawn>Everything is back in its place.
+The light shines, and the ships find their way home.^
+[/runtext]
+
+[loadscr]
+<loading>Loading^
+[/loadscr]
+
+[inventory]
+<shell>Sea shell^
+<key>Brass key^
+<bell>Ship's bell^
+<oilcan>Oil can^
+<starfish>Starfish^
+[/inventory]
+
+[lighthouse]
+<shell>Sea shell^
+<key>Brass key^
+<bell>Ship's bell^
+<oilcan>Oil can^
+<starfish>Starfish^
+[/lighthouse]
+
+[lighthouse_dialogs]
+<cliff>Only rocks and wet grass here.^
+<done>That's all of it. Time to light the lamp!^
+[/lighthouse_dialogs]
+
+[interface]
+<hint>Hint^
+<tofind_title>Find^
+<inventory_title>Bag^
+[/interface]
+
+[credits]
+<count>4^
+<1>Quenfold
+a small demo game made for the engine^
+<2>Pictures, sounds and music
+drawn and played by a program^
+<3>Letters: DejaVu Sans^
+<4>Dziękujemy za grę!
+Thank you for playing!^
+)";
+
+} // namespace
+
+void writeLanguageFile(Demo& demo) { demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), kLanguageText)); }

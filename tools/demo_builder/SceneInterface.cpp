@@ -1,0 +1,68 @@
+// Data/Interface: what the scene draws over its picture. The to-find bar slides up from the bottom,
+// the leave-the-game popup and the keeper's dialog box fade in over the middle.
+#include "Demo.h"
+#include "Props.h"
+
+#include "content/ArtFolder.h"
+#include "content/Draw.h"
+
+using namespace qfcontent;
+
+namespace {
+
+constexpr Argb kRim = argb(255, 236, 214, 160);
+constexpr Argb kPanel = argb(230, 14, 26, 40);
+
+Image panel(int w, int h) {
+    Image img(w, h);
+    fillRoundedRect(img, 0.5f, 0.5f, float(w) - 1, float(h) - 1, 16, kRim);
+    fillRoundedRect(img, 3.5f, 3.5f, float(w) - 7, float(h) - 7, 13, kPanel);
+    return img;
+}
+
+Image plate(Demo& demo, int w, int h, Argb face, std::u16string_view caption) {
+    Image img(w, h);
+    fillRoundedRect(img, 0.5f, 0.5f, float(w) - 1, float(h) - 1, float(h) * 0.35f, kRim);
+    fillRoundedRect(img, 2.5f, 2.5f, float(w) - 5, float(h) - 5, float(h) * 0.35f - 2, face);
+    if (!caption.empty())
+        drawText(img, demo.text, (w - measureText(demo.text, caption)) / 2, (h - demo.text.lineHeight()) / 2, caption,
+                 kRim);
+    return img;
+}
+
+// The hint meter fills from the bottom as the hint charges.
+Image hintBar() {
+    Image img(24, 96);
+    fillRoundedRect(img, 0.5f, 0.5f, 23, 95, 8, kRim);
+    fillRoundedRect(img, 3.5f, 3.5f, 17, 89, 6, argb(255, 255, 214, 96));
+    return img;
+}
+
+} // namespace
+
+void writeSceneInterface(Demo& demo) {
+    ArtFolder f(1024, 768);
+    const Argb button = argb(255, 40, 98, 128), pressed = argb(255, 24, 64, 88);
+
+    f.addLayer("tofind_bar.png", "<static tofind=down>", 0, 640, panel(1024, 128));
+    f.addLayer("tofind_title.png", "<textarea=tofind_title tofind>", 24, 650, Image(150, 32));
+    f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=3 rows=2>", 190, 656, Image(600, 96));
+    f.addLayer("counter.png", "<textarea=counter tofind>", 24, 700, Image(150, 40));
+    f.addLayer("hint_bar.png", "<bar=up hint tofind>", 812, 656, hintBar());
+    f.addLayer("hint_button.png", "<static tofind>", 846, 656, plate(demo, 150, 40, button, u""));
+    f.addLayer("hint_text.png", "<textarea=hint tofind>", 846, 656, Image(150, 40));
+    f.addLayer("menu_button.png", "<static tofind>", 846, 708, plate(demo, 150, 40, button, u"Menu"));
+    f.addLayer("menu_text.png", "<textarea=menu tofind>", 846, 708, Image(150, 40));
+
+    f.addLayer("popup.png", "<static popup=fade>", 262, 234, panel(500, 260));
+    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, 260, Image(440, 120));
+    f.addLayer("yes.png", "<confirm=yes popup>", 312, 410, plate(demo, 180, 52, button, u"Yes"));
+    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, 410, plate(demo, 180, 52, pressed, u"Yes"));
+    f.addLayer("no.png", "<confirm=no popup>", 532, 410, plate(demo, 180, 52, button, u"No"));
+    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, 410, plate(demo, 180, 52, pressed, u"No"));
+
+    f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, panel(700, 190));
+    f.addLayer("keeper.png", "<portait=keeper default dialog>", 178, 55, paintKeeperPortrait());
+    f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 340, 64, Image(500, 140));
+    demo.check(f.write(demo.data("Interface")));
+}
