@@ -32,12 +32,11 @@ public:
 
 class Image_low : public IImage_low {
 public:
-    // Texture load flags.
-    enum : uint32_t { NoMipmaps = 1, PowerOfTwo = 2, PadToPowerOfTwo = 4, PictureFlags = 5 };
-
     // None when the file does not hold a picture the device can load.
     static std::unique_ptr<Image_low> CreateFromFile(IFile& file);
     static std::unique_ptr<Image_low> CreateTarget(int width, int height);
+    // One level, no mipmaps; formats of the device (2: RGBA bytes).
+    static std::unique_ptr<Image_low> CreateFromPixels(int format, int width, int height, const void* pixels);
     ~Image_low() override;
 
     void GetSize(int& width, int& height) override;
@@ -53,7 +52,7 @@ public:
 
 private:
     Image_low();
-    void queueQuad(const float corners[4][2], const float texture[4][2], const float colour[4], uint32_t blend);
+    void queueQuad(const float corners[4][2], const float texture[4][2], const float colours[4][4], uint32_t blend);
 
     std::unique_ptr<RenderImage> image_;
     int width_ = 0;          // the file's pixel size

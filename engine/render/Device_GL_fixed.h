@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/render/Device_GL.h"
+
+namespace Kest3 {
+
+// Draw programs through the fixed-function pipeline: the texture modulated by the vertex colour, which is
+// what the ARB device's programs compute, so both give the same pixels.
+class Device_GL_fixed : public Device_GL {
+public:
+    explicit Device_GL_fixed(const std::string& parameters) : Device_GL(parameters) {}
+    void BeginPass(int pass) override;
+};
+
+} // namespace Kest3

@@ -1,0 +1,35 @@
+#pragma once
+// Decoding picture bytes through the image library. Every library call runs under one process-wide
+// lock (the library is not thread-safe). No OpenGL here: the device uploads the result.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Kest3 {
+
+// RGBA bytes, rows from the top of the picture.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// Largest side and pixel count accepted before any decoding (absurd headers are refused up front).
+constexpr int MaxImageSide = 16384;
+constexpr int64_t MaxImagePixels = int64_t(64) * 1024 * 1024;
+
+void StartImageLibrary();
+// PNG, JPEG or DDS bytes (the magic decides). False for anything else or anything undecodable.
+bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out);
+// The "jpga" container: the colour part, with the alpha part's luminance as alpha when it decodes to
+// the same size. False when the container or its colour part is unusable.
+bool DecodeJpga(const uint8_t* bytes, size_t size, DecodedImage& out);
+// The image library's bilinear scaling.
+bool ScaleImage(DecodedImage& image, int width, int height);
+// Enlarges the canvas with the picture at the upper left and transparent black elsewhere.
+void PadImage(DecodedImage& image, int width, int height);
+// Reads the pixel size from a PNG or JPEG header without decoding; false when none is found.
+bool PeekImageSize(const uint8_t* bytes, size_t size, int& width, int& height);
+
+} // namespace Kest3
