@@ -21,8 +21,11 @@ function(qf_add_test name)
     QF_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     QF_BINARY_DIR=${PROJECT_BINARY_DIR}
     ${T_ENV})
+  # gtest_discover_tests flattens list-valued properties, so an ENVIRONMENT list would lose all but its
+  # first entry. The variables are set by running every case (and the discovery) through `cmake -E env`.
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
 endfunction()
