@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/platform/DeviceEvents.h"
+
 namespace Kest3 {
 
 // Per-frame pump: window messages -> device events -> polled input state. Ends the process with
@@ -16,5 +18,17 @@ int16_t MouseY(int pointer);
 int16_t MouseXPrev(int pointer);
 int16_t MouseYPrev(int pointer);
 uint32_t PopChar();                     // oldest typed character, 0 when none
+
+// Copies the current state to the previous-frame copies, then applies every queued event stamped no
+// later than `time` (engine clock microseconds). PumpEvents calls it; later events wait for the next.
+void UpdateInput(uint64_t time);
+
+// The device event queue the message stage appends to (main thread only). Tests feed it directly to
+// drive the input pipeline without a window.
+void QueueDeviceEvent(const DeviceEvent& event);
+const DeviceEventQueue& DeviceEventsForTesting();
+
+// Forgets every queued event and the whole input state (keys, pointers, characters, button mask).
+void ResetInputForTesting();
 
 } // namespace Kest3

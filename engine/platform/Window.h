@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/platform/DisplayModes.h"
 
 namespace Kest3 {
 
@@ -64,5 +67,32 @@ struct FrameCounters {
 // End of a frame: the background sleep, the buffer swap and the status line on an empty title.
 void PresentWindow(const FrameCounters& counters);
 void SetSleepInBackground(bool on);  // "NO_SLEEP" turns it off
+
+// The window's title as UTF-8 (what the window system shows).
+std::string Utf16ToUtf8(const std::u16string& text);
+
+// ---- Display modes --------------------------------------------------------------------------
+// The display-mode services full screen needs. The default speaks to SDL; tests put their own in
+// place because a virtual X server cannot switch modes.
+class IDisplayBackend {
+public:
+    virtual ~IDisplayBackend() = default;
+    virtual std::vector<DisplayModeInfo> Modes() = 0;
+    virtual DisplayModeInfo Desktop() = 0;
+    virtual bool EnterFullScreen(const DisplayModeInfo& mode) = 0;  // true when the mode applied
+    virtual void EnterDesktopFullScreen() = 0;                      // cover the desktop, no mode change
+    virtual void LeaveFullScreen() = 0;                              // the desktop mode comes back
+    virtual void Minimize() = 0;
+    virtual void Restore() = 0;
+};
+void SetDisplayBackendForTesting(IDisplayBackend* backend);  // nullptr: SDL again
+
+// The full-screen mode last applied, if any (a copy is applied again when the window regains focus).
+bool FullScreenModeApplied(DisplayModeInfo* mode = nullptr);
+
+// ---- Window state flags (main thread) -------------------------------------------------------
+bool WindowActive();        // follows focus gained / lost
+bool CursorShown();         // false while the pointer is captured
+bool QuitRequested();
 
 } // namespace Kest3

@@ -1,0 +1,73 @@
+#include "app/Startup.h"
+
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+
+namespace RUV {
+namespace {
+
+std::string& commandLine() {
+    static std::string s;
+    return s;
+}
+
+NetworkState& network() {
+    static NetworkState s;
+    return s;
+}
+
+SocketLayer& socketLayer() {
+    static SocketLayer s = DefaultSocketLayer();
+    return s;
+}
+
+void openSoundDevice() {
+    // The sound device opens here, between the window request and the window itself.
+}
+
+void openRenderFacade() {
+    // Until the render facade exists the window is opened directly; the facade's device will open it
+    // with the same stored request.
+    Kest3::WindowRequest request = Kest3::CurrentWindowRequest();
+    Kest3::OpenWindow(request.mode, request.width, request.height, &request.title);
+}
+
+[[noreturn]] void runFrontEnd() {
+    // Until the front end takes over the loop, keep the window alive; closing it ends the process.
+    for (;;) {
+        Kest3::PresentWindow(Kest3::FrameCounters{});
+        Kest3::PumpEvents();
+    }
+}
+
+} // namespace
+
+std::string JoinCommandLine(int argc, const char* const* argv) {
+    std::string joined;
+    if (!argv || argc < 1 || !argv[0]) return joined;
+    for (int i = 1; i < argc && argv[i]; ++i) {
+        if (!joined.empty()) joined += ' ';
+        joined += argv[i];
+    }
+    return joined;
+}
+
+const std::string& CommandLine() { return commandLine(); }
+const NetworkState& Network() { return network(); }
+void SetSocketLayer(SocketLayer layer) { socketLayer() = std::move(layer); }
+
+void GameMain(int argc, char** argv) {
+    commandLine() = JoinCommandLine(argc, argv);
+    network() = StartNetworking(socketLayer());
+
+    Kest3::SetVideoMode(1024, 768, false);
+    Kest3::SetWindowTitle(u"Quenfold");
+
+    openSoundDevice();
+    openRenderFacade();
+    Kest3::UpdateScreenSize();
+
+    runFrontEnd();
+}
+
+} // namespace RUV

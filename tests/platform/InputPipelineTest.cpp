@@ -1,0 +1,207 @@
+// The input pipeline without a window: device events in, polled state out.
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using namespace Kest3;
+
+// Stands in for the render device's screen target, whose size the pump reads.
+class FixedScreen : public IWindowOwner {
+public:
+    FixedScreen(int w, int h) : w_(w), h_(h) {}
+    void ReopenWindow() override {}
+    void ClientResized(int, int) override {}
+    void ScreenTargetSize(int& w, int& h) override {
+        w = w_;
+        h = h_;
+    }
+
+private:
+    int w_, h_;
+};
+
+class InputPipeline : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetInputForTesting();
+        SetWindowOwner(&screen_);
+        SetLogicalSize(1024, 768);
+        UpdateScreenSize();
+    }
+    void TearDown() override {
+        SetWindowOwner(nullptr);
+        ResetInputForTesting();
+    }
+    void Queue(int32_t kind, uint64_t time, int32_t x = 0, int32_t y = 0, uint8_t buttons = 0) {
+        DeviceEvent e;
+        e.kind = kind;
+        e.time = time;
+        e.x = x;
+        e.y = y;
+        e.buttons = buttons;
+        QueueDeviceEvent(e);
+    }
+    FixedScreen screen_{1280, 960};
+};
+
+TEST_F(InputPipeline, ClickIsScaledFromTheClientToLogicalPixels) {
+    Queue(DeviceButtonDown, 10, 640, 480, 1);
+    UpdateInput(10);
+    EXPECT_EQ(MouseX(0), 512);
+    EXPECT_EQ(MouseY(0), 384);
+    EXPECT_EQ(MouseButtons(0), 1);
+}
+
+TEST_F(InputPipeline, ReleasingLeftKeepsRightAndThePreviousFrameKeepsBoth) {
+    Queue(DeviceButtonDown, 1, 10, 10, 1);
+    Queue(DeviceButtonDown, 2, 10, 10, 2);
+    UpdateInput(2);
+    EXPECT_EQ(MouseButtons(0), 3);
+    Queue(DeviceButtonUp, 3, 10, 10, 1);
+    UpdateInput(3);
+    EXPECT_EQ(MouseButtons(0), 2);
+    EXPECT_EQ(MouseButtonsPrev(0), 3);
+}
+
+TEST(InputConversion, MotionCarriesRelativeMovementInLogicalPixels) {
+    DeviceEvent e;
+    e.kind = DevicePointerMoved;
+    e.time = 7;
+    e.x = 1280;
+    e.y = 0;
+    e.dx = 50.0f;   // a quarter of the client height
+    e.dy = -100.0f;
+    uint8_t mask = 4;
+    int16_t lastX = 0, lastY = 0;
+    InputEvent out;
+    ASSERT_TRUE(ConvertDeviceEvent(e, ScaleSizes{1280, 960, 1024, 768}, mask, lastX, lastY, out));
+    EXPECT_EQ(out.kind, InputMouse);
+    EXPECT_EQ(out.time, 7u);
+    EXPECT_EQ(out.x, 1024);
+    EXPECT_EQ(out.y, 0);
+    EXPECT_EQ(out.xrel, 192);
+    EXPECT_EQ(out.yrel, -384);
+    EXPECT_EQ(out.buttons, 4);  // motion leaves the running mask alone
+    EXPECT_EQ(mask, 4);
+}
+
+TEST_F(InputPipeline, TwentyFiveTypedCharactersKeepTheLastTwentyOldestFirst) {
+    for (int i = 0; i < 25; ++i) Queue(DeviceCharacter, 1, 'a' + i);
+    UpdateInput(1);
+    for (int i = 5; i < 25; ++i) EXPECT_EQ(PopChar(), static_cast<uint32_t>('a' + i));
+    EXPECT_EQ(PopChar(), 0u);
+}
+
+TEST_F(InputPipeline, KeyArrayFollowsPressAndReleaseWithAPreviousCopy) {
+    Queue(DeviceKeyDown, 1, 13);
+    UpdateInput(1);
+    EXPECT_EQ(KeyState(13), 1);
+    EXPECT_EQ(KeyStatePrev(13), 0);
+    Queue(DeviceKeyUp, 2, 13);
+    UpdateInput(2);
+    EXPECT_EQ(KeyState(13), 0);
+    EXPECT_EQ(KeyStatePrev(13), 1);
+}
+
+TEST_F(InputPipeline, EventsStampedAfterTheUpdateTimeWaitForTheNextUpdate) {
+    Queue(DeviceKeyDown, 5, 65);
+    Queue(DeviceKeyDown, 50, 66);
+    UpdateInput(10);
+    EXPECT_EQ(KeyState(65), 1);
+    EXPECT_EQ(KeyState(66), 0);
+    UpdateInput(50);
+    EXPECT_EQ(KeyState(66), 1);
+}
+
+TEST_F(InputPipeline, EventsThatMakeNoInputAreDropped) {
+    Queue(DeviceWheel, 1, 0, 120);
+    Queue(DeviceResized, 1, 800, 600);
+    Queue(DeviceQuit, 1);
+    Queue(DeviceKeyDown, 1, 0);  // a key the table does not know
+    Queue(DeviceKeyDown, 1, 300);  // beyond the key array
+    UpdateInput(1);
+    EXPECT_EQ(DeviceEventsForTesting().Unread(), 0u);
+    EXPECT_EQ(KeyState(0), 0);
+    EXPECT_EQ(PopChar(), 0u);
+}
+
+TEST_F(InputPipeline, GettersAreZeroOutsideTheirRanges) {
+    Queue(DeviceButtonDown, 1, 640, 480, 1);
+    Queue(DeviceKeyDown, 1, 255);
+    UpdateInput(1);
+    EXPECT_EQ(KeyState(255), 1);
+    for (int code : {-1, 256, 300, -100000}) {
+        EXPECT_EQ(KeyState(code), 0) << code;
+        EXPECT_EQ(KeyStatePrev(code), 0) << code;
+    }
+    for (int pointer : {-1, 16, 1000}) {
+        EXPECT_EQ(MouseButtons(pointer), 0) << pointer;
+        EXPECT_EQ(MouseButtonsPrev(pointer), 0) << pointer;
+        EXPECT_EQ(MouseX(pointer), 0) << pointer;
+        EXPECT_EQ(MouseY(pointer), 0) << pointer;
+        EXPECT_EQ(MouseXPrev(pointer), 0) << pointer;
+        EXPECT_EQ(MouseYPrev(pointer), 0) << pointer;
+    }
+    EXPECT_EQ(MouseButtons(15), 0);  // reserved, never filled
+}
+
+TEST(InputScaling, ZeroSizedScreenKeepsTheLastPosition) {
+    ResetInputForTesting();
+    FixedScreen screen(1280, 960);
+    SetWindowOwner(&screen);
+    SetLogicalSize(1024, 768);
+    UpdateScreenSize();
+    DeviceEvent e;
+    e.kind = DeviceButtonDown;
+    e.time = 1;
+    e.x = 640;
+    e.y = 480;
+    e.buttons = 1;
+    QueueDeviceEvent(e);
+    UpdateInput(1);
+
+    FixedScreen minimised(0, 0);
+    SetWindowOwner(&minimised);
+    UpdateScreenSize();
+    e.kind = DeviceButtonUp;
+    e.x = 10;
+    e.y = 10;
+    QueueDeviceEvent(e);
+    UpdateInput(2);
+    EXPECT_EQ(MouseX(0), 512);
+    EXPECT_EQ(MouseY(0), 384);
+    EXPECT_EQ(MouseButtons(0), 0);
+    SetWindowOwner(nullptr);
+    ResetInputForTesting();
+}
+
+TEST(DeviceEventQueue, ReadEntriesAreDroppedOnlyOnceMoreThanHalfWasRead) {
+    DeviceEventQueue q;
+    DeviceEvent e;
+    for (int i = 0; i < 20; ++i) {
+        e.x = i;
+        q.Push(e);
+    }
+    // A push compacts when twice the read count exceeds the stored count (the new entry included) + 5.
+    for (int i = 0; i < 12; ++i) ASSERT_TRUE(q.Pop(e));
+    e.x = 20;
+    q.Push(e);
+    EXPECT_EQ(q.StoredForTesting(), 21u);
+    ASSERT_TRUE(q.Pop(e));
+    EXPECT_EQ(e.x, 12);
+    ASSERT_TRUE(q.Pop(e));  // 14 read of 21
+    e.x = 21;
+    q.Push(e);  // 28 > 27: compacts
+    EXPECT_EQ(q.ReadIndexForTesting(), 0u);
+    EXPECT_EQ(q.StoredForTesting(), 8u);
+    std::vector<int> rest;
+    while (q.Pop(e)) rest.push_back(e.x);
+    EXPECT_EQ(rest, (std::vector<int>{14, 15, 16, 17, 18, 19, 20, 21}));
+}
+
+} // namespace

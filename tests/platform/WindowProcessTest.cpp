@@ -1,0 +1,148 @@
+// Ways the process ends from the window, each in a child process; and the real program's window.
+#include "X11Windows.h"
+
+#include "engine/platform/Clock.h"
+#include "engine/platform/Exit.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "support/ChildProcess.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace Kest3;
+
+bool openWindow() {
+    SetSleepInBackground(false);
+    SetVideoMode(1024, 768, false);
+    SetWindowTitle(u"Quenfold");
+    WindowRequest r = CurrentWindowRequest();
+    return OpenWindow(r.mode, r.width, r.height, &r.title);
+}
+
+// Runs at the exit: shows what the input update had done by then.
+void reportKeyAtExit() { std::printf("at exit: key A=%d\n", KeyState(65)); }
+
+void pushKeyDown(SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+TEST(WindowExit, CloseRequestEndsTheProcessWithZeroAfterTheInputUpdate) {
+    auto result = qftest::runInChild([] {
+        if (!openWindow()) return 3;
+        SetExitHook(reportKeyAtExit);
+        pushKeyDown(SDLK_a, SDL_SCANCODE_A, 0);
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+        SDL_PushEvent(&close);
+        std::printf("pumping\n");
+        PumpEvents();
+        std::printf("pump returned\n");
+        return 4;
+    });
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("pumping\n"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("at exit: key A=1\n"), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("pump returned"), std::string::npos) << result.output;
+}
+
+TEST(WindowExit, AltF4ClosesWithoutAWindowManager) {
+    auto result = qftest::runInChild([] {
+        if (!openWindow()) return 3;
+        pushKeyDown(SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT);
+        PumpEvents();
+        return 4;
+    });
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+TEST(WindowExit, QuitEventEndsTheProcessWithZero) {
+    auto result = qftest::runInChild([] {
+        if (!openWindow()) return 3;
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+        PumpEvents();
+        return 4;
+    });
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
+}
+
+// The program itself: its window shows up as "Quenfold", 1024 x 768, class KEST2LINUX, and the
+// window manager's close request ends it with status 0.
+TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
+    const char* binaryDir = std::getenv("QF_BINARY_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    std::string program = std::string(binaryDir) + "/app/quenfold";
+    ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
+    qftest::XDisplay* display = qftest::OpenXDisplay();
+    ASSERT_NE(display, nullptr) << "no X server (run under xvfb-run)";
+
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    ASSERT_GT(pid, 0);
+
+    qftest::XWindowId found = 0;
+    qftest::XWindowInfo info;
+    int status = 0;
+    bool ended = false;
+    // Polls in small steps; the bound only keeps a broken program from hanging the suite.
+    for (int i = 0; i < 2000 && !found && !ended; ++i) {
+        for (const qftest::XWindowInfo& w : qftest::ListXWindows(display)) {
+            if (w.resClass == "KEST2LINUX" && w.viewable) {
+                found = w.id;
+                info = w;
+            }
+        }
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!found && !ended) usleep(10000);
+    }
+    if (!found) {
+        if (!ended) kill(pid, SIGKILL), waitpid(pid, &status, 0);
+        qftest::CloseXDisplay(display);
+        FAIL() << "no window of class KEST2LINUX appeared";
+    }
+    EXPECT_EQ(info.name, "Quenfold");
+    EXPECT_EQ(info.resName, "KEST2LINUX");
+    EXPECT_EQ(info.width, 1024);
+    EXPECT_EQ(info.height, 768);
+
+    qftest::SendDeleteWindow(display, found);
+    for (int i = 0; i < 2000 && !ended; ++i) {
+        ended = waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) usleep(10000);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    qftest::CloseXDisplay(display);
+    ASSERT_TRUE(ended) << "the program did not end after the close request";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace

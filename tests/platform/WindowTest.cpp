@@ -1,0 +1,333 @@
+// The real SDL window with OpenGL under an X server: opening, events through the pump, the status
+// line, pointer capture, shared contexts and the full-screen focus handling.
+#include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using namespace Kest3;
+
+SDL_Window* openTestWindow(const std::u16string& title, int width = 1024, int height = 768) {
+    SetSleepInBackground(false);
+    SetVideoMode(width, height, false);
+    SetWindowTitle(title);
+    WindowRequest r = CurrentWindowRequest();
+    if (!OpenWindow(r.mode, r.width, r.height, &r.title)) return nullptr;
+    UpdateScreenSize();
+    return SDL_GL_GetCurrentWindow();
+}
+
+// The X server hands out focus asynchronously; pump until it arrived (bounded, not timed).
+bool pumpUntilFocused(SDL_Window* window) {
+    for (int i = 0; i < 500; ++i) {
+        PumpEvents();
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
+        SleepMs(5);
+    }
+    return false;
+}
+
+void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat = 0, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void pushWindowEvent(SDL_Window* window, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+}
+
+TEST(Window, OpensWithTheTitleSizeAndASoftwareCompatibilityContext) {
+    SDL_Window* window = openTestWindow(u"Quenfold \u0141\u00f3d\u017a");
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Quenfold \xC5\x81\xC3\xB3" "d\xC5\xBA");
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    EXPECT_EQ(ScreenWidth(), 1024);
+    EXPECT_EQ(ScreenHeight(), 768);
+    EXPECT_EQ(LogicalWidth(), 1024);
+    EXPECT_EQ(LogicalHeight(), 768);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE);
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_NE(std::strstr(renderer, "llvmpipe"), nullptr) << renderer;
+    // The fixed-function pipeline is there: a core profile would refuse glBegin and report an error.
+    int profile = -1;
+    SDL_GL_GetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_NE(profile, SDL_GL_CONTEXT_PROFILE_CORE);
+    glGetError();
+    glBegin(GL_TRIANGLES);
+    glEnd();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    int depth = 0, doubleBuffer = 0;
+    SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &depth);
+    SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
+    EXPECT_GE(depth, 24);
+    EXPECT_EQ(doubleBuffer, 1);
+}
+
+TEST(Window, ShownWindowGetsTheFocus) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(pumpUntilFocused(window));
+}
+
+TEST(Window, ReconfiguringKeepsTheContextAndItsTextures) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    SDL_GLContext context = SDL_GL_GetCurrentContext();
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+
+    SetVideoMode(800, 600, false);  // the window exists: it is reconfigured at once
+    EXPECT_EQ(SDL_GL_GetCurrentWindow(), window);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), context);
+    EXPECT_TRUE(glIsTexture(texture));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+    EXPECT_EQ(h, 600);
+    PumpEvents();
+    EXPECT_EQ(ScreenWidth(), 800);
+    EXPECT_EQ(ScreenHeight(), 600);
+    // The logical size was set by the first request only.
+    EXPECT_EQ(LogicalWidth(), 1024);
+
+    SetWindowTitle(u"Renamed");
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Renamed");
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 800);
+}
+
+TEST(Window, PushedKeysReachTheStateThroughThePump) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(pumpUntilFocused(window));
+    while (PopChar() != 0) {}
+
+    push(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    push(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN);
+    push(SDL_KEYDOWN, SDLK_UP, SDL_SCANCODE_UP);
+    PumpEvents();
+    EXPECT_EQ(KeyState(8), 1);
+    EXPECT_EQ(KeyState(13), 1);
+    EXPECT_EQ(KeyState(130), 1);
+    EXPECT_EQ(KeyStatePrev(8), 0);
+    EXPECT_EQ(PopChar(), 8u);
+    EXPECT_EQ(PopChar(), 13u);
+    EXPECT_EQ(PopChar(), 0u);
+
+    // Holding Backspace: no new press, but the character keeps coming.
+    push(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 1);
+    push(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 1);
+    PumpEvents();
+    EXPECT_EQ(KeyStatePrev(8), 1);
+    EXPECT_EQ(KeyState(8), 1);
+    EXPECT_EQ(PopChar(), 8u);
+    EXPECT_EQ(PopChar(), 8u);
+    EXPECT_EQ(PopChar(), 0u);
+
+    // A repeat after the release presses nothing.
+    push(SDL_KEYUP, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
+    push(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, 1);
+    PumpEvents();
+    EXPECT_EQ(KeyState(8), 0);
+    EXPECT_EQ(PopChar(), 8u);
+
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "\xC4\x85");  // 'ą'
+    SDL_PushEvent(&text);
+    PumpEvents();
+    EXPECT_EQ(PopChar(), 0x105u);
+}
+
+TEST(Window, ClicksArriveInLogicalPixels) {
+    SDL_Window* window = openTestWindow(u"Quenfold", 1280, 960);
+    ASSERT_NE(window, nullptr);
+    SetLogicalSize(1024, 768);
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 640;
+    e.button.y = 480;
+    SDL_PushEvent(&e);
+    e.button.button = SDL_BUTTON_RIGHT;
+    SDL_PushEvent(&e);
+    PumpEvents();
+    EXPECT_EQ(MouseX(0), 512);
+    EXPECT_EQ(MouseY(0), 384);
+    EXPECT_EQ(MouseButtons(0), 3);
+    e.type = SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    SDL_PushEvent(&e);
+    PumpEvents();
+    EXPECT_EQ(MouseButtons(0), 2);
+    EXPECT_EQ(MouseButtonsPrev(0), 3);
+}
+
+TEST(Window, EmptyTitleShowsTheStatusLine) {
+    SDL_Window* window = openTestWindow(u"");
+    ASSERT_NE(window, nullptr);
+    // 1 ms between frames makes the 30 frames last more than the 10 ms the status line waits for.
+    for (int i = 0; i < 40; ++i) {
+        PresentWindow(FrameCounters{7, 2, 99});
+        SleepMs(1);
+    }
+    std::regex shape(R"(kest2l - \d+ fps \[\d+ us\] / 7 dips / 2 subdips / 99 tris / 0 0 0 \d+)");
+    EXPECT_TRUE(std::regex_match(SDL_GetWindowTitle(window), shape)) << SDL_GetWindowTitle(window);
+}
+
+TEST(Window, TitledWindowKeepsItsTitle) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    for (int i = 0; i < 40; ++i) {
+        PresentWindow(FrameCounters{});
+        SleepMs(1);
+    }
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Quenfold");
+}
+
+TEST(Window, CapturedPointerIsHiddenGrabbedAndRecentred) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(pumpUntilFocused(window));
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+    SetMouseFree(false);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+    EXPECT_TRUE(SDL_GetWindowMouseGrab(window));
+    EXPECT_FALSE(CursorShown());
+    SDL_WarpMouseInWindow(window, 100, 100);
+    PumpEvents();
+    // The pump put the cursor back in the middle of the window; let the X server catch up.
+    int x = -1, y = -1;
+    for (int i = 0; i < 200 && (x != 512 || y != 384); ++i) {
+        SleepMs(2);
+        PumpEvents();
+        SDL_GetMouseState(&x, &y);
+    }
+    EXPECT_EQ(x, 512);
+    EXPECT_EQ(y, 384);
+
+    SetMouseFree(true);
+    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+    EXPECT_FALSE(SDL_GetWindowMouseGrab(window));
+    EXPECT_TRUE(CursorShown());
+}
+
+TEST(Window, SharedContextSeesTheWindowsTexturesFromAWorker) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glFinish();
+
+    void* shared = CreateSharedGLContext();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(SDL_GL_GetCurrentWindow(), window);  // the window's context is current again
+    bool made = false, seen = false;
+    std::thread worker([&] {
+        made = MakeGLContextCurrent(shared);
+        seen = made && glIsTexture(texture);
+        MakeGLContextCurrent(nullptr);
+    });
+    worker.join();
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(seen);
+    DeleteGLContext(shared);
+    EXPECT_TRUE(MakeWindowContextCurrent());
+    EXPECT_TRUE(glIsTexture(texture));
+}
+
+// Records what full screen asked of the display, since a virtual X server cannot switch modes.
+class RecordingDisplay : public IDisplayBackend {
+public:
+    std::vector<DisplayModeInfo> Modes() override { return {{800, 600, 60, 24}, {1024, 768, 60, 24}}; }
+    DisplayModeInfo Desktop() override { return {1280, 1024, 60, 24}; }
+    bool EnterFullScreen(const DisplayModeInfo& mode) override {
+        calls += "enter " + std::to_string(mode.width) + "x" + std::to_string(mode.height) + ";";
+        return true;
+    }
+    void EnterDesktopFullScreen() override { calls += "desktop;"; }
+    void LeaveFullScreen() override { calls += "leave;"; }
+    void Minimize() override { calls += "minimise;"; }
+    void Restore() override { calls += "restore;"; }
+    std::string calls;
+};
+
+TEST(Window, FullScreenGivesTheModeBackWhileAwayAndTakesItAgainOnReturn) {
+    RecordingDisplay display;
+    SetDisplayBackendForTesting(&display);
+    SetSleepInBackground(false);
+    SetVideoMode(1024, 768, true);
+    WindowRequest r = CurrentWindowRequest();
+    ASSERT_EQ(r.mode, FullScreen);
+    int width = r.width, height = r.height;
+    ASSERT_TRUE(OpenWindow(r.mode, width, height, &r.title));
+    EXPECT_EQ(display.calls, "enter 1024x768;");
+    DisplayModeInfo saved;
+    ASSERT_TRUE(FullScreenModeApplied(&saved));
+    EXPECT_EQ(saved.width, 1024);
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_TRUE(pumpUntilFocused(window));
+    SetMouseFree(false);
+    display.calls.clear();
+
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PumpEvents();
+    EXPECT_EQ(display.calls, "leave;minimise;");
+    EXPECT_FALSE(WindowActive());
+    EXPECT_TRUE(CursorShown());
+
+    display.calls.clear();
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PumpEvents();
+    EXPECT_EQ(display.calls, "restore;enter 1024x768;");
+    EXPECT_TRUE(WindowActive());
+    EXPECT_FALSE(CursorShown());  // free was not requested: captured again
+    SetDisplayBackendForTesting(nullptr);
+}
+
+TEST(Window, WindowedFocusChangesOnlyMoveThePointerCapture) {
+    SDL_Window* window = openTestWindow(u"Quenfold");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(pumpUntilFocused(window));
+    SetMouseFree(false);
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
+    PumpEvents();
+    EXPECT_FALSE(WindowActive());
+    EXPECT_TRUE(CursorShown());
+    EXPECT_FALSE(FullScreenModeApplied());
+    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
+    PumpEvents();
+    EXPECT_TRUE(WindowActive());
+    EXPECT_FALSE(CursorShown());
+}
+
+} // namespace

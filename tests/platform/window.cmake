@@ -1,0 +1,30 @@
+# Window, input pipeline, debug menu and start-up tests.
+set(window_test_libs qf_platform PkgConfig::SDL2)
+
+qf_add_test(platform_input_pipeline_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/InputPipelineTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/KeyCodesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/EventTranslateTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DebugMenuTest.cpp
+  LIBS ${window_test_libs})
+
+qf_add_test(platform_display_layout_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DisplayModeTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/StatusLineTest.cpp
+  LIBS ${window_test_libs})
+
+qf_add_test(platform_startup_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp
+  LIBS qf_startup)
+
+# These open a real window: they need a DISPLAY (xvfb-run in CI).
+qf_add_test(platform_window_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTest.cpp
+  LIBS ${window_test_libs} PkgConfig::GL)
+
+qf_add_test(platform_window_process_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowProcessTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/X11Windows.cpp
+  LIBS ${window_test_libs} qf_startup X11)
+add_dependencies(platform_window_process_test quenfold)
