@@ -118,6 +118,8 @@ public:
     int GetHeight();
     void SetOrigin(int x, int y);
     IImage_low* GetCurrentImage() { return current_; }
+    // The lock of the pending slot. Tests hold it to show that a frame never waits for a loader.
+    SystemMutex& PendingMutex() { return mutex_; }
 
 private:
     void releaseLocked();
