@@ -35,21 +35,19 @@ bool missing(int error) {
     return error == ENOENT || error == ENOTDIR;
 }
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+// Byte comparison with A-Z folded to a-z; 0 when the names differ only in ASCII case.
+int compareFolded(const std::string& a, const std::string& b) {
+    std::string foldedA = FoldAsciiCase(a);
+    std::string foldedB = FoldAsciiCase(b);
+    return foldedA.compare(foldedB);
 }
 
 // ".", "..", then names without regard to ASCII case (byte order breaks ties), as Windows lists them.
 bool listedBefore(const DirectoryEntry& a, const DirectoryEntry& b) {
     auto rank = [](const std::string& name) { return name == "." ? 0 : name == ".." ? 1 : 2; };
     if (rank(a.name) != rank(b.name)) return rank(a.name) < rank(b.name);
-    bool folded = std::lexicographical_compare(
-        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-        [](char x, char y) { return static_cast<unsigned char>(asciiLower(x)) < static_cast<unsigned char>(asciiLower(y)); });
-    bool foldedReverse = std::lexicographical_compare(
-        b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
-        [](char x, char y) { return static_cast<unsigned char>(asciiLower(x)) < static_cast<unsigned char>(asciiLower(y)); });
-    if (folded != foldedReverse) return folded;
+    int folded = compareFolded(a.name, b.name);
+    if (folded != 0) return folded < 0;
     return a.name < b.name;
 }
 
@@ -136,7 +134,7 @@ int64_t FileSize(const std::string& path) {
 bool ReadFilePart(const std::string& path, void* buffer, uint32_t bytes, int64_t offset) {
     std::unique_ptr<IFile> file = offset >= 0 ? GetFileSystem().Open(path, "r") : nullptr;
     if (!file) {
-        std::memset(buffer, 0, bytes);
+        if (bytes > 0) std::memset(buffer, 0, bytes);
         return false;
     }
     file->Seek(offset);

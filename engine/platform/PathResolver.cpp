@@ -19,14 +19,6 @@ std::atomic<uint64_t> directoryReads{0};
 // later change moves the time on, even with coarse file-system clocks.
 constexpr time_t kQuietSeconds = 2;
 
-std::string foldCase(std::string_view name) {
-    std::string folded(name);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 std::string join(const std::string& directory, std::string_view name) {
     std::string joined;
     joined.reserve(directory.size() + 1 + name.size());
@@ -69,6 +61,14 @@ bool sameTime(const timespec& a, const timespec& b) {
 }
 
 } // namespace
+
+std::string FoldAsciiCase(std::string_view name) {
+    std::string folded(name);
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
+}
 
 struct dirent* ReadDirectoryCounted(DIR* directory) {
     directoryReads.fetch_add(1, std::memory_order_relaxed);
@@ -143,7 +143,7 @@ std::string PathResolver::resolve(const std::string& normalized, size_t componen
 std::string PathResolver::findInDirectory(const std::string& directory, const std::string& component) {
     Listing* listing = listingFor(directory, false);
     if (!listing) return std::string();
-    std::string folded = foldCase(component);
+    std::string folded = FoldAsciiCase(component);
 
     auto pick = [&]() -> std::string {
         auto found = listing->byFoldedName.find(folded);
@@ -203,7 +203,7 @@ bool PathResolver::readListing(const std::string& directory, Listing& listing) {
     while (struct dirent* entry = ReadDirectoryCounted(handle)) {
         std::string_view name = entry->d_name;
         if (name == "." || name == "..") continue;
-        listing.byFoldedName[foldCase(name)].emplace_back(name);
+        listing.byFoldedName[FoldAsciiCase(name)].emplace_back(name);
     }
     ::closedir(handle);
     for (auto& [folded, names] : listing.byFoldedName) std::sort(names.begin(), names.end());

@@ -11,6 +11,9 @@
 
 namespace Kest3 {
 
+// A-Z become a-z; every other byte, including those of UTF-8 names, stays as it is.
+std::string FoldAsciiCase(std::string_view name);
+
 // "\" becomes "/", repeated "/" and "./" parts go, a trailing "/" goes; a leading "/" stays.
 std::string NormalizePath(std::string_view path);
 

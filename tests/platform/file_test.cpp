@@ -152,7 +152,7 @@ TEST(FileWrite, ReadsAndWritesInterleavedKeepTheirPositions) {
     {
         auto file = openFile(path, "w");
         ASSERT_TRUE(file);
-        char buffer[8];
+        char buffer[16];
         ASSERT_EQ(file->Read(buffer, 10), 10u);   // leaves read-ahead behind the position
         ASSERT_EQ(file->Write("HELLO", 5), 5u);   // must land at 10, not after the read-ahead
         EXPECT_EQ(file->Tell(), 15);
