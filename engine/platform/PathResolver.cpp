@@ -32,6 +32,12 @@ bool exists(const std::string& path) {
     return ::access(path.c_str(), F_OK) == 0;
 }
 
+bool isKind(const std::string& path, PathResolver::EntryKind kind) {
+    if (kind == PathResolver::EntryKind::Any) return exists(path);
+    struct stat info{};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string workingDirectory() {
     std::string buffer(256, '\0');
     for (;;) {
@@ -123,16 +129,19 @@ std::string PathResolver::resolve(const std::string& normalized, size_t componen
     std::string current = (!normalized.empty() && normalized.front() == '/') ? "/" : workingDirectory();
     if (current.empty()) return std::string();
     std::vector<std::string> parts = splitComponents(normalized);
-    for (size_t i = 0; i < componentsToResolve && i < parts.size(); ++i) {
+    size_t count = std::min(componentsToResolve, parts.size());
+    for (size_t i = 0; i < count; ++i) {
+        // Every component but the last must be a folder; the last may be anything the caller wants.
+        EntryKind kind = i + 1 < parts.size() ? EntryKind::Directory : EntryKind::Any;
         std::string exact = join(current, parts[i]);
-        if (exists(exact)) {
+        if (isKind(exact, kind)) {
             current = std::move(exact);
             continue;
         }
         std::string real;
         {
             std::lock_guard<std::mutex> hold(mutex_);
-            real = findInDirectory(current, parts[i]);
+            real = findInDirectory(current, parts[i], kind);
         }
         if (real.empty()) return std::string();
         current = join(current, real);
@@ -140,34 +149,54 @@ std::string PathResolver::resolve(const std::string& normalized, size_t componen
     return current;
 }
 
-std::string PathResolver::findInDirectory(const std::string& directory, const std::string& component) {
+std::string PathResolver::findInDirectory(const std::string& directory, const std::string& component,
+                                          EntryKind kind) {
     Listing* listing = listingFor(directory, false);
     if (!listing) return std::string();
     std::string folded = FoldAsciiCase(component);
 
-    auto pick = [&]() -> std::string {
+    // The exact spelling first, then byte order; a name qualifies only while it still exists as the
+    // kind wanted. `stale` tells that the listing named something that has gone.
+    bool stale = false;
+    auto choose = [&]() -> std::string {
+        stale = false;
         auto found = listing->byFoldedName.find(folded);
         if (found == listing->byFoldedName.end()) return std::string();
         const std::vector<std::string>& names = found->second;
-        if (std::find(names.begin(), names.end(), component) != names.end()) return component;
-        if (names.size() > 1 && warnedDirectories_.insert(directory).second) {
-            std::printf("Warning: names in \"%s\" differ only in case; \"%s\" opens \"%s\"\n",
-                        directory.c_str(), component.c_str(), names.front().c_str());
+        auto qualifies = [&](const std::string& name) {
+            std::string full = join(directory, name);
+            if (isKind(full, kind)) return true;
+            if (!exists(full)) stale = true;
+            return false;
+        };
+        std::string chosen;
+        if (std::find(names.begin(), names.end(), component) != names.end() && qualifies(component)) {
+            chosen = component;
+        } else {
+            for (const std::string& name : names) {
+                if (name != component && qualifies(name)) {
+                    chosen = name;
+                    break;
+                }
+            }
         }
-        return names.front();
+        if (!chosen.empty() && chosen != component && names.size() > 1 &&
+            warnedDirectories_.insert(directory).second) {
+            std::printf("Warning: names in \"%s\" differ only in case; \"%s\" opens \"%s\"\n",
+                        directory.c_str(), component.c_str(), chosen.c_str());
+        }
+        return chosen;
     };
 
-    std::string real = pick();
-    if (!real.empty()) {
-        if (exists(join(directory, real))) return real;
-        // The listing is stale (the entry went or was renamed): list the folder once more.
-        listing = listingFor(directory, true);
-        return listing ? pick() : std::string();
-    }
-    // Files appear (a newly written save, say): a name missing from the cache gets one fresh look.
-    if (!listedAgainIfChanged(directory, *listing)) return std::string();
+    std::string real = choose();
+    if (!real.empty()) return real;
+    // Entries that went or were renamed make the listing stale: list the folder once more. A name
+    // the listing lacks gets one fresh look too (a newly written save, say), unless the folder
+    // provably has not changed since it was listed.
+    bool relisted = stale ? listingFor(directory, true) != nullptr : listedAgainIfChanged(directory, *listing);
+    if (!relisted) return std::string();
     listing = listingFor(directory, false);
-    return listing ? pick() : std::string();
+    return listing ? choose() : std::string();
 }
 
 PathResolver::Listing* PathResolver::listingFor(const std::string& directory, bool refresh) {

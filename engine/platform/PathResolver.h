@@ -37,6 +37,8 @@ public:
     // The folder part of a path as resolveForCreate would use it.
     static std::string parentOf(const std::string& absolutePath);
 
+    enum class EntryKind { Any, Directory };
+
 private:
     struct Listing {
         // folded name -> real names that fold to it, in byte order
@@ -47,7 +49,7 @@ private:
 
     std::string resolve(const std::string& normalized, size_t componentsToResolve);
     // Real name of `component` inside `directory`, or "" (lock held).
-    std::string findInDirectory(const std::string& directory, const std::string& component);
+    std::string findInDirectory(const std::string& directory, const std::string& component, EntryKind kind);
     Listing* listingFor(const std::string& directory, bool refresh);
     bool listedAgainIfChanged(const std::string& directory, Listing& listing);
     static bool readListing(const std::string& directory, Listing& listing);

@@ -55,6 +55,8 @@ TEST(PathResolver, FindsFilesWithoutRegardToCase) {
         {"parent folder parts", {{"Data/a.txt", "a"}, {"Other/b.txt", "b"}}, "data/../other/B.txt", "b"},
         {"bytes above 0x7F compare exactly", {{"Data/Zażółć.txt", "pl"}}, "data/zaŻółć.txt", std::nullopt},
         {"ASCII folds next to bytes above 0x7F", {{"Data/Zażółć.txt", "pl"}}, "DATA/zażółć.TXT", "pl"},
+        {"a file spelled like the folder is passed over", {{"data", "file"}, {"Data/x.txt", "x"}},
+         "data/x.txt", "x"},
         {"missing file", {{"Data/lang.txt", "x"}}, "data/none.txt", std::nullopt},
         {"missing folder", {{"Data/lang.txt", "x"}}, "nodir/lang.txt", std::nullopt},
         {"folder is not a file", {{"Data/Menu/x.txt", "x"}}, "data/MENU", std::nullopt},
