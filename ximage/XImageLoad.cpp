@@ -270,8 +270,12 @@ XImage::~XImage() = default;
 
 void XImage::finish() {
     state.reset();
-    if (state.sleep != 0 && state.age == 0) return;
-    const int64_t startAt = state.age;
+    // The replay starts from age 0 whatever age the state had (a clone copies its source's).
+    const int64_t startAt = startAge.kind ? state.age : 0;
+    if (state.sleep != 0 && startAt == 0) {
+        state.age = 0;
+        return;
+    }
     state.age = 0;
     update(startAt);
 }

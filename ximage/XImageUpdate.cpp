@@ -133,7 +133,10 @@ void XImage::updateEmitter(int64_t ms) {
     if (interval < 1) interval = 1;
     const int64_t a1 = state.age;
     const int64_t a0 = a1 - ms;
-    int64_t t = interval * (floorDiv(a0, interval) + 1);
+    // Emission times fall in [a0, a1): a time on the boundary between two steps belongs to the later
+    // one, so frame-sized steps never lose a particle. Nothing is emitted at the emitter's birth.
+    int64_t t = interval * -floorDiv(-a0, interval);
+    if (t < interval) t = interval;
     // A long step cannot spawn more than the pool holds: the oldest emission times are skipped.
     const int64_t maxSpawns = static_cast<int64_t>(kMaxParticles);
     if ((a1 - t) / interval > maxSpawns) t += ((a1 - t) / interval - maxSpawns) * interval;

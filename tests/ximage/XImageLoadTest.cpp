@@ -1,0 +1,236 @@
+#include "ximage/PsdLayerList.h"
+#include "ximage/Verbose.h"
+#include "ximage/XImage.h"
+
+#include "ArtFolder.h"
+#include "support/CaptureStdout.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Recorder : Callable {
+    std::vector<std::string> notes;
+    std::vector<std::string> actions;
+    void act(XImageState&, const std::string& action, const std::string& argument) override {
+        actions.push_back(action + "|" + argument);
+    }
+    void notify(XImage* image, const std::string& event, const std::string& detail) override {
+        notes.push_back((image ? image->name : std::string("<none>")) + "|" + event + "|" + detail);
+    }
+};
+
+TEST(XImageLoading, WalksALayerListGroupByGroup) {
+    qftest::TempDir dir;
+    xitest::ArtFolder art;
+    art.layer("background", 0, 0, 1024, 768, "bg.png");
+    art.group("<xi=fire speed=5fps>");
+    art.layer("just a plain layer");
+    art.layer("<x=10>");
+    art.layer("<image>", 100, 200, 16, 16, "flame.png", 1, "BlendMode.SCREEN");
+    art.end();
+    art.group("<xi=smoke>");
+    art.layer("<frame>", 50, 60, 8, 8, "s1.png");
+    art.layer("<frame>", 55, 70, 8, 8, "s2.png", 1, "BlendMode.MULTIPLY");
+    art.end();
+    art.layer("<xi=solo speed=12>", 7, 9, 4, 4, "solo.png", 0, "BlendMode.DARKEN");
+    const std::string folder = art.write(dir);
+
+    PsdLayerList list;
+    list.read(folder);
+    ASSERT_EQ(list.layers.size(), 7u);
+    XImageSet set;
+    Recorder listener;
+    int index = 0;
+
+    EXPECT_EQ(set.loadNext(folder, list, index, &listener), nullptr);
+    EXPECT_EQ(index, 1);
+
+    XImage* fire = set.loadNext(folder, list, index, &listener);
+    ASSERT_NE(fire, nullptr);
+    EXPECT_EQ(index, 4);  // the first layer of the next group
+    EXPECT_EQ(fire->name, "fire");
+    EXPECT_FLOAT_EQ(fire->speed, 5);
+    EXPECT_EQ(fire->blend, 7);
+    EXPECT_FLOAT_EQ(fire->state.x0, 100);
+    EXPECT_FLOAT_EQ(fire->state.y0, 200);
+    EXPECT_FLOAT_EQ(fire->state.p[PX], 10);
+    EXPECT_TRUE(fire->image != nullptr);
+    EXPECT_EQ(fire->owner, &set);
+    EXPECT_EQ(fire->loaded, 1);
+
+    XImage* smoke = set.loadNext(folder, list, index, &listener);
+    ASSERT_NE(smoke, nullptr);
+    EXPECT_EQ(index, 6);
+    ASSERT_EQ(smoke->frames.size(), 2u);
+    // The first frame places the picture; the others are offsets from it.
+    EXPECT_FLOAT_EQ(smoke->state.x0, 50);
+    EXPECT_FLOAT_EQ(smoke->state.y0, 60);
+    EXPECT_FLOAT_EQ(smoke->frames[0].dx, 0);
+    EXPECT_FLOAT_EQ(smoke->frames[1].dx, 5);
+    EXPECT_FLOAT_EQ(smoke->frames[1].dy, 10);
+    EXPECT_EQ(smoke->frames[1].blend, 3);
+
+    XImage* solo = set.loadNext(folder, list, index, &listener);
+    ASSERT_NE(solo, nullptr);
+    EXPECT_EQ(index, 7);
+    EXPECT_EQ(solo->name, "solo");
+    EXPECT_FLOAT_EQ(solo->speed, 12);
+    EXPECT_FLOAT_EQ(solo->state.p[PAlpha], 0);  // hidden in the document
+    EXPECT_FLOAT_EQ(solo->state.x0, 7);
+    EXPECT_EQ(solo->blend, 3);
+
+    EXPECT_EQ(set.size(), 3u);
+    EXPECT_EQ(set.find("smoke"), smoke);
+    EXPECT_EQ(set.find("nothing"), nullptr);
+
+    const std::vector<std::string> want = {
+        "fire|loaded xi image|" + folder + "/flame.png",
+        "smoke|loaded xi frame|" + folder + "/s1.png",
+        "smoke|loaded xi frame|" + folder + "/s2.png",
+        "|loaded single xi image|" + folder + "/solo.png",
+    };
+    EXPECT_EQ(listener.notes, want);
+
+    set.clear();
+    EXPECT_EQ(set.size(), 0u);
+}
+
+TEST(XImageLoading, ErrorsAlwaysAdvanceTheIndex) {
+    PsdLayerList empty;
+    XImageSet set;
+    Recorder listener;
+    struct Case {
+        int start, want;
+    } const cases[] = {{0, 1}, {5, 6}, {-3, 0}};
+    for (const auto& c : cases) {
+        std::string out;
+        int index = c.start;
+        {
+            qftest::CaptureStdout capture;
+            EXPECT_EQ(set.loadNext("x", empty, index, &listener), nullptr);
+            out = capture.text();
+        }
+        EXPECT_EQ(index, c.want);
+        EXPECT_NE(out.find("error: blad przy ladowaniu XImage'a w warstwie " + std::to_string(c.start)), std::string::npos);
+    }
+    EXPECT_EQ(listener.notes.back(), "<none>|error|loading ximage");
+
+    // Walking a list to its end always terminates.
+    PsdLayerList list;
+    list.parseLayers("1 1 1\nlayer `a` `<xi=a>` 0 0 1 1 0 0 0 BlendMode.NORMAL 1\nlayer `b` `plain` 0 0 1 1 0 0 0 BlendMode.NORMAL 1\n");
+    int steps = 0;
+    for (int index = 0; index < static_cast<int>(list.layers.size()) && steps < 10; ++steps) set.loadNext("x", list, index, nullptr);
+    EXPECT_EQ(steps, 2);
+}
+
+TEST(XImageLoading, BlendNamesMapToEngineNumbers) {
+    struct Case {
+        const char* name;
+        int code;
+    } const cases[] = {
+        {"BlendMode.NORMAL", 1}, {"BlendMode.LIGHTEN", 7}, {"BlendMode.LINEARDODGE", 7}, {"BlendMode.SCREEN", 7},
+        {"BlendMode.MULTIPLY", 3}, {"BlendMode.DARKEN", 3}, {"BlendMode.OVERLAY", 1}, {"", 1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(blendCodeFor(c.name), c.code) << c.name;
+
+    setXImageVerbose(true);
+    std::string out;
+    {
+        qftest::CaptureStdout capture;
+        blendCodeFor("BlendMode.OVERLAY");
+        out = capture.text();
+    }
+    setXImageVerbose(false);
+    EXPECT_EQ(out, "warning: nieobslugiwany blendmode \"BlendMode.OVERLAY\"; spadamy do NORMAL\n");
+}
+
+TEST(XImageLoading, KeysOfParameterLayers) {
+    qftest::TempDir dir;
+    xitest::ArtFolder art;
+    art.group("<xi=thing lifetime=2s sleep=100 startlife=50 width=30 height=40 paused>");
+    art.layer("<color=10,20.5,300>");
+    art.layer("<y=5 abs>");
+    art.layer("<rot=45>");
+    art.layer("<visible=50%>");
+    art.layer("<ondeath=reset>");
+    art.layer("<onwakeup=play,snd,loud>");
+    art.layer("<mystery=1>");
+    art.layer("<image>", 3, 4, 1, 1);
+    art.end();
+    const std::string folder = art.write(dir);
+    PsdLayerList list;
+    list.read(folder);
+    XImageSet set;
+    Recorder listener;
+    int index = 0;
+    XImage* x = set.loadNext(folder, list, index, &listener);
+    ASSERT_NE(x, nullptr);
+    EXPECT_EQ(x->lifetime.constant, 2000);
+    EXPECT_EQ(x->sleep.constant, 100);
+    EXPECT_EQ(x->startAge.constant, 50);
+    EXPECT_EQ(x->width, 30);
+    EXPECT_EQ(x->height, 40);
+    EXPECT_EQ(x->paused, 1);
+    EXPECT_FLOAT_EQ(x->state.p[PR], 10);
+    EXPECT_FLOAT_EQ(x->state.p[PG], 20.5f);
+    EXPECT_FLOAT_EQ(x->state.p[PB], 300);
+    EXPECT_FLOAT_EQ(x->state.p[PY], 5);
+    EXPECT_FLOAT_EQ(x->state.y0, 4);  // the image layer placed it after `abs`
+    EXPECT_FLOAT_EQ(x->state.p[PRotation], 45);
+    EXPECT_FLOAT_EQ(x->state.p[PAlpha], 0.5f);
+    EXPECT_EQ(x->onDeathReset, 1);
+    EXPECT_EQ(x->wakeUpAction, "play");
+    EXPECT_EQ(x->wakeUpArgument, "snd,loud");
+    const std::vector<std::string> want = {
+        "thing|ondeath event is|reset",
+        "thing|onwakeup event is|play,snd,loud",
+        "thing|loaded xi image|" + folder + "/none.png",
+    };
+    EXPECT_EQ(listener.notes, want);
+}
+
+TEST(XImageLoading, VerboseWarningsForBadParameters) {
+    qftest::TempDir dir;
+    xitest::ArtFolder art;
+    art.group("<xi=w>");
+    art.layer("<color=1,2>");
+    art.layer("<x=1,2>");
+    art.layer("<y anim=wobble>");
+    art.layer("<mystery>");
+    art.layer("<x=5zz>");
+    art.end();
+    const std::string folder = art.write(dir);
+    PsdLayerList list;
+    list.read(folder);
+    XImageSet set;
+    int index = 0;
+    std::string out;
+    setXImageVerbose(true);
+    {
+        qftest::CaptureStdout capture;
+        set.loadNext(folder, list, index, nullptr);
+        out = capture.text();
+    }
+    setXImageVerbose(false);
+    for (const char* line : {
+             "Grupa: `<xi=w>`\n",
+             "\tWarstwa: `<color=1,2>`\n",
+             "warning: parametr `color` potrzebuje trzech argumentów (color=r,g,b)!\n",
+             "warning: mozliwe ze gdzies masz x,y zamiast rand,x,y\n",
+             "warning: nieznany typ animacji \"wobble\"; animacja nie ustawiona\n",
+             "warning: nieznany typ parametru \"mystery\"\n",
+             "warning: nieznany kwalifikator \"zz\" przy \"5zz\"\n",
+         })
+        EXPECT_NE(out.find(line), std::string::npos) << line;
+    // Without the switch nothing is printed.
+    index = 0;
+    qftest::CaptureStdout quiet;
+    set.loadNext(folder, list, index, nullptr);
+    EXPECT_EQ(quiet.text(), "");
+}
+
+} // namespace
