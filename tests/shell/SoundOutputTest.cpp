@@ -1,0 +1,162 @@
+// What the sound manager's fades, master volume and music switches do to the sound that comes out:
+// OpenAL Soft writes its mix to a WAV file, which is measured afterwards.
+#include "game/sound/SoundManager.h"
+
+#include "engine/audio/Sound.h"
+#include "engine/platform/Clock.h"
+#include "SoundFixtures.h"
+#include "WaveOutput.h"
+#include "support/CaptureStdout.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using RUV::SoundManager;
+
+// OpenAL Soft reads its configuration once per process, so one folder serves every case.
+qftest::TempDir* folder = nullptr;
+
+class WaveEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        folder = new qftest::TempDir();
+        shelltest::writeSoundFixtures(folder->path());
+        shelltest::useWaveOutput(folder->path());
+    }
+    void TearDown() override { delete folder; }
+};
+const auto* environment = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
+
+class SoundOutput : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Kest3::SoundInit());
+        qftest::CaptureStdout quiet;
+        manager.reset();
+        manager.setSoundMaster(1.0f);
+        manager.setMusicMaster(1.0f);
+        manager.registerSound("tone", "Adventure");
+    }
+    void TearDown() override {
+        qftest::CaptureStdout quiet;
+        manager.unregisterAll();
+        Kest3::SetClockSourceForTesting(nullptr);
+    }
+
+    // Closes the device, which finishes the file, and reads it.
+    shelltest::WaveSamples finish() {
+        {
+            qftest::CaptureStdout quiet;
+            manager.stopMusic(false);
+            manager.unregisterAll();
+        }
+        Kest3::SoundShutdown();
+        shelltest::WaveSamples wave;
+        EXPECT_TRUE(shelltest::readWaveOutput(folder->path(), wave));
+        return wave;
+    }
+
+    uint64_t mark() { return shelltest::waveMark(folder->path()); }
+
+    // Frame updates for `ms` of real time, every 5 ms.
+    void runFrames(int ms) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < end) {
+            manager.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    qftest::ScopedWorkingDir cwd{folder->path()};
+    SoundManager& manager = SoundManager::Instance();
+};
+
+TEST_F(SoundOutput, FadesAndSoundMaster) {
+    qftest::CaptureStdout quiet;
+    runFrames(100);
+    const uint64_t fadeInAt = mark();
+    Kest3::VoiceHandle voice = manager.play("tone", 1.0f, true, true);
+    ASSERT_NE(voice, Kest3::NoVoice);
+    runFrames(500);
+    const uint64_t fadeOutAt = mark();
+    manager.stop(voice, true);
+    runFrames(500);
+    EXPECT_EQ(manager.playingCount(), 1u);  // silent, and still listed
+    manager.stop(voice, false);
+    manager.setSoundMaster(0.5f);
+    const uint64_t halfAt = mark();
+    Kest3::VoiceHandle half = manager.play("tone", 1.0f, true, false);
+    runFrames(400);
+    manager.stop(half, false);
+    runFrames(100);
+
+    shelltest::WaveSamples wave = finish();
+    ASSERT_GT(wave.rate, 0);
+    const int64_t in = wave.frameAt(fadeInAt), out = wave.frameAt(fadeOutAt), halfStart = wave.frameAt(halfAt);
+    const float full = wave.rms(in + wave.ms(320), wave.ms(150));
+    ASSERT_GT(full, 0.05f) << "the tone never reached the output";
+    // Rising over 250 ms: quiet at first, about halfway in the middle, full after.
+    EXPECT_LT(wave.rms(in, wave.ms(40)), 0.35f * full);
+    const float middle = wave.rms(in + wave.ms(100), wave.ms(50)) / full;
+    EXPECT_GT(middle, 0.25f);
+    EXPECT_LT(middle, 0.85f);
+    // Falling over 250 ms after the stop with fade, then silent.
+    EXPECT_GT(wave.rms(out, wave.ms(30)), 0.7f * full);
+    EXPECT_LT(wave.rms(out + wave.ms(320), wave.ms(150)), 0.02f * full);
+    // Half the sound master: half the amplitude once the frame updates run.
+    const float halved = wave.rms(halfStart + wave.ms(100), wave.ms(200)) / full;
+    EXPECT_GT(halved, 0.4f);
+    EXPECT_LT(halved, 0.6f);
+}
+
+// Which of the three music tracks (440, 660, 880 Hz) dominates a stretch of the output.
+int dominantTrack(const shelltest::WaveSamples& wave, int64_t from, int64_t frames) {
+    const float levels[3] = {wave.tone(from, frames, 440), wave.tone(from, frames, 660), wave.tone(from, frames, 880)};
+    int best = 0;
+    for (int i = 1; i < 3; ++i) {
+        if (levels[i] > levels[best]) best = i;
+    }
+    return levels[best] > 0.01f ? best : -1;
+}
+
+TEST_F(SoundOutput, MusicSwitchStartsTheLastRequestAfterTheDelay) {
+    qftest::CaptureStdout quiet;
+    // The game clock is driven by hand so the 2.5 s delay passes at once; sound still plays in real time.
+    static std::atomic<uint64_t> fakeNs{1'000'000'000};
+    Kest3::SetClockSourceForTesting([] { return fakeNs.load(); });
+    auto advanceMs = [](int ms) { fakeNs += uint64_t(ms) * 1'000'000; };
+    auto frames = [&](int realMs) { runFrames(realMs); };
+
+    manager.playMusic("Data/Music/a.ogg", 1.0f, true);
+    frames(300);
+    const uint64_t firstRequest = mark();
+    manager.playMusic("Data/Music/b.ogg", 1.0f, true);
+    advanceMs(1000);
+    frames(200);
+    manager.playMusic("Data/Music/c.ogg", 1.0f, true);
+    advanceMs(2400);  // 3.4 s after the first request, 2.4 s after the second
+    frames(300);
+    const uint64_t beforeSwitch = mark();
+    advanceMs(101);
+    frames(50);
+    const uint64_t afterSwitch = mark();
+    frames(400);
+
+    shelltest::WaveSamples wave = finish();
+    const int64_t a = wave.frameAt(firstRequest), b = wave.frameAt(beforeSwitch), c = wave.frameAt(afterSwitch);
+    EXPECT_EQ(dominantTrack(wave, a - wave.ms(200), wave.ms(150)), 0);
+    EXPECT_EQ(dominantTrack(wave, a + wave.ms(100), wave.ms(300)), 0) << "the first track keeps playing";
+    EXPECT_EQ(dominantTrack(wave, b - wave.ms(200), wave.ms(150)), 0);
+    EXPECT_EQ(dominantTrack(wave, c + wave.ms(150), wave.ms(200)), 2) << "the last requested track follows";
+    for (int64_t at = a; at + wave.ms(100) < static_cast<int64_t>(wave.left.size()); at += wave.ms(100)) {
+        EXPECT_NE(dominantTrack(wave, at, wave.ms(100)), 1) << "the replaced request never plays";
+    }
+}
+
+} // namespace
