@@ -47,6 +47,8 @@ private:
 };
 
 // Signal wakes one thread already waiting; a signal with no waiter is lost. No broadcast.
+// Waiters re-test their predicate in a loop: two signals that reach one waiter before it wakes leave a
+// permit behind for the next Wait. countLock_ and permitLock_ are never held together.
 class Condition {
 public:
     void Signal();

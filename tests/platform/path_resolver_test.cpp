@@ -95,6 +95,21 @@ TEST(PathResolver, HelpersAndListingUseTheResolver) {
     EXPECT_EQ(entries.size(), 4u);
 }
 
+TEST(PathResolver, ReopenFindsTheSameFileAgain) {
+    qftest::TempDir dir;
+    dir.write("Data/Music/Menu.OGG", "0123456789");
+    qftest::ScopedWorkingDir here(dir.path());
+    auto file = GetFileSystem().Open("data\\music\\menu.ogg", "rb");
+    ASSERT_TRUE(file);
+    char buffer[4];
+    ASSERT_EQ(file->Read(buffer, 3), 3u);
+    auto again = file->Reopen();
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->IsOpen(), 3u);
+    ASSERT_EQ(again->Read(buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "3456");
+}
+
 TEST(PathResolver, AmbiguousNamesPreferExactCaseThenByteOrderWithOneWarning) {
     qftest::TempDir dir;
     dir.write("Data/x.txt", "upper folder");

@@ -169,6 +169,17 @@ TEST(Thread, JoinReturnsWhatRunReturned) {
     }
 }
 
+TEST(Thread, EndedButUnjoinedThreadIsReapedWhenItsObjectGoes) {
+    // Owners join; one whose thread has ended without a Join must not bring the process down when
+    // the object is destroyed.
+    for (int i = 0; i < 3; ++i) {
+        ValueThread thread(i);
+        thread.Start(false);
+        ASSERT_TRUE(eventually([&] { return !thread.IsRunning(); }));
+    }
+    SUCCEED();
+}
+
 std::atomic<int> destroyed{0};
 std::atomic<int> ran{0};
 
