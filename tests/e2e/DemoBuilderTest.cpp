@@ -1,0 +1,289 @@
+// The demo game written by quenfold-demo-builder, read back the way the game reads it: exact file
+// formats, and every name the game looks up (menu texts, controls, story steps) present.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <regex>
+#include <set>
+
+#include "DemoFiles.h"
+#include "game/LanguageTable.h"
+#include "support/TempDir.h"
+#include "ximage/ParamList.h"
+#include "ximage/PsdLayerList.h"
+
+namespace {
+
+using qfe2e::readBytes;
+
+class DemoBuilder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string failure;
+        ASSERT_TRUE(qfe2e::buildDemo(dir_.path(), failure)) << failure;
+    }
+    std::filesystem::path data(const std::string& relative) const { return dir_.path() / "Data" / relative; }
+    std::string language() const { return readBytes(data("lang.txt")); }
+
+    qftest::TempDir dir_;
+};
+
+ParamList params(const std::string& text) {
+    ParamList list;
+    list.parse(text);
+    return list;
+}
+
+// The art folders of the demo, relative to Data.
+const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_profile", "menu/new_profile",
+                                   "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
+                                   "Lighthouse", "Interface"};
+
+TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
+    struct Picture {
+        const char* path;
+        int width, height;
+    };
+    const Picture pictures[] = {{"blank.png", 64, 64},          {"loading.png", 1024, 768},
+                                {"loading_169.png", 1024, 576}, {"cursor.png", 32, 32},
+                                {"kropka_small.png", 12, 12},   {"menu/credits_fade.png", 1024, 768}};
+    for (const Picture& p : pictures) {
+        auto size = qfe2e::pngSize(readBytes(data(p.path)));
+        ASSERT_TRUE(size) << p.path << " is not a PNG";
+        EXPECT_EQ(*size, std::make_pair(p.width, p.height)) << p.path;
+    }
+    struct Ogg {
+        const char* path;
+        int channels;
+    };
+    const Ogg oggs[] = {{"Sounds/click.ogg", 1}, {"Sounds/tofind.ogg", 1}, {"Sounds/hint.ogg", 1},
+                        {"Sounds/test.ogg", 1},  {"Sounds/error.ogg", 1},  {"Music/menu.ogg", 2},
+                        {"Music/harbour.ogg", 2}};
+    for (const Ogg& o : oggs) {
+        std::string bytes = readBytes(data(o.path));
+        // First page: "OggS" capture pattern, then the Vorbis identification header at byte 28.
+        ASSERT_GT(bytes.size(), 58u) << o.path;
+        EXPECT_EQ(bytes.substr(0, 4), "OggS") << o.path;
+        EXPECT_EQ(bytes.substr(28, 7), "\x01vorbis") << o.path;
+        EXPECT_EQ(int(uint8_t(bytes[39])), o.channels) << o.path;
+        EXPECT_GT(bytes.size(), 2000u) << o.path << " holds hardly any sound";
+    }
+    std::string wav = readBytes(data("Music/tide.wav"));
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_EQ(wav.substr(0, 4), "RIFF");
+    EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+    EXPECT_EQ(wav[20], 1) << "PCM";
+    EXPECT_EQ(wav[34], 16) << "16 bits per sample";
+    EXPECT_EQ(wav.substr(36, 4), "data");
+    EXPECT_TRUE(qfe2e::utf16LeText(language())) << "lang.txt must be UTF-16 LE with its byte-order mark";
+    for (const char* story : {"startup.txt", "game.txt"}) {
+        EXPECT_FALSE(readBytes(data(story)).empty()) << story;
+    }
+}
+
+TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
+    const std::map<std::string, std::vector<std::string>> wanted = {
+        {"menu", {"profi", "del_prof", "yes", "no", "back", "c", "exit", "credits", "options", "change", "game",
+                  "continue", "pro", "in", "ok", "music", "sound", "fullscreen", "p43", "p54", "p169", "p1610",
+                  "delete", "s", "emptyslot", "confirm"}},
+        {"help", {"helptext_1", "jeszcze_raz"}},
+        {"chapters", {"night"}},
+        {"runtext", {"welcome", "storm", "dawn"}},
+        {"loadscr", {"loading"}},
+        {"inventory", {"shell", "key", "bell", "oilcan", "starfish"}},
+        {"lighthouse", {"shell", "key", "bell", "oilcan", "starfish"}},
+        {"lighthouse_dialogs", {"cliff", "done"}},
+        {"interface", {"hint", "tofind_title", "inventory_title"}},
+    };
+    RUV::LanguageTable table;
+    table.setFileBytes(language());
+    for (const auto& [section, keys] : wanted) {
+        // A section that ends at the next "[" loads successfully; one that runs to the end of the file does not.
+        EXPECT_TRUE(table.loadSection(section)) << "section [" << section << "]";
+        for (const std::string& key : keys) {
+            std::u16string placeholder;
+            for (char c : "[" + section + " / " + key + "]") placeholder.push_back(char16_t(c));
+            EXPECT_NE(table.lookup(section, key), placeholder) << section << "/" << key;
+        }
+    }
+    std::vector<std::u16string> credits = qfe2e::creditLines(*qfe2e::utf16LeText(language()));
+    ASSERT_EQ(credits.size(), 4u) << "the credits block's count must match its lines";
+    EXPECT_EQ(credits[2], u"Letters: DejaVu Sans");
+    EXPECT_NE(credits[3].find(u"Dziękujemy"), std::u16string::npos);
+}
+
+TEST_F(DemoBuilder, FontHasAGlyphForEveryCharacterOfTheTexts) {
+    std::string fontData = readBytes(data("font.data"));
+    ASSERT_GE(std::count(fontData.begin(), fontData.begin() + std::min<size_t>(100, fontData.size()), '\n'), 4)
+        << "the glyph description must read as its text form";
+    auto picture = qfe2e::pngSize(readBytes(data("font.png")));
+    ASSERT_TRUE(picture);
+    std::istringstream in(fontData);
+    int lineHeight = 0, count = 0;
+    ASSERT_TRUE(in >> lineHeight >> count);
+    EXPECT_GE(lineHeight, 20);
+    std::set<char16_t> codes;
+    int previous = -1;
+    for (int i = 0; i < count; ++i) {
+        int code, x, y, width;
+        ASSERT_TRUE(in >> code >> x >> y >> width) << "record " << i << " of " << count;
+        EXPECT_GT(code, previous) << "records must ascend by code";
+        previous = code;
+        EXPECT_TRUE(x >= 0 && y >= 0 && width > 0 && x + width <= picture->first && y + lineHeight <= picture->second)
+            << "glyph " << code << " lies outside font.png";
+        codes.insert(char16_t(code));
+    }
+    std::u16string texts = *qfe2e::utf16LeText(language());
+    for (char16_t c : texts)
+        if (c >= 0x20) {
+            EXPECT_TRUE(codes.count(c)) << "no glyph for U+" << std::hex << int(c);
+        }
+    for (char16_t c : std::u16string(u"ĄĆĘŁŃÓŚŹŻąćęłńóśźż")) {
+        EXPECT_TRUE(codes.count(c)) << "Polish letter missing";
+    }
+}
+
+TEST_F(DemoBuilder, ArtFoldersFollowTheLayerListFormat) {
+    const std::regex header(R"(\d+ \d+ \d)");
+    const std::regex layer(R"(l\S* `([^`]+)` `([^`]*)` (-?\d+) (-?\d+) (\d+) (\d+) -?\d+ -?\d+ -?\d+ BlendMode\.\w+ [01])");
+    const std::regex groupBegin(R"(g\S{4}B\S* `[^`]+`)");
+    const std::regex groupEnd(R"(g\S{4}E\S*)");
+    for (const char* folder : kArtFolders) {
+        SCOPED_TRACE(folder);
+        std::string text = readBytes(data(folder) / "layers_PK.txt");
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(text.back(), '\n') << "the last line must be complete";
+        std::istringstream lines(text);
+        std::string line;
+        std::getline(lines, line);
+        EXPECT_TRUE(std::regex_match(line, header)) << line;
+        int depth = 0, layers = 0;
+        while (std::getline(lines, line)) {
+            std::smatch m;
+            if (std::regex_match(line, m, layer)) {
+                ++layers;
+                auto size = qfe2e::pngSize(readBytes(data(folder) / m[1].str()));
+                ASSERT_TRUE(size) << m[1] << " is missing or not a PNG";
+                EXPECT_EQ(*size, std::make_pair(std::stoi(m[5]), std::stoi(m[6]))) << m[1];
+            } else if (std::regex_match(line, groupBegin)) {
+                ++depth;
+            } else if (std::regex_match(line, groupEnd)) {
+                EXPECT_GT(depth--, 0) << "group closed twice";
+            } else {
+                ADD_FAILURE() << "line of no known kind: " << line;
+            }
+        }
+        EXPECT_EQ(depth, 0) << "groups left open";
+
+        PsdLayerList list;
+        list.parseLayers(text);
+        list.parsePaths(readBytes(data(folder) / "paths.txt"));
+        EXPECT_EQ(list.header[0], 1024);
+        EXPECT_EQ(list.header[1], 768);
+        EXPECT_EQ(int(list.layers.size()), layers) << "the game's reader sees another layer count";
+    }
+    PsdLayerList scene;
+    scene.parsePaths(readBytes(data("Lighthouse/paths.txt")));
+    PsdPath flight = scene.findPath("gull flight");
+    EXPECT_TRUE(flight.found) << "a path name with a space";
+    ASSERT_EQ(flight.subpaths.size(), 1u);
+    EXPECT_EQ(flight.subpaths[0].points.size(), 3u);
+}
+
+TEST_F(DemoBuilder, MenuScreensCarryTheControlsTheFrontEndAddresses) {
+    // screen -> control -> kind key of its group
+    const std::map<std::string, std::map<std::string, std::string>> wanted = {
+        {"start", {{"game", "button"}, {"continue", "button"}, {"options", "button"}, {"credits", "button"},
+                   {"change", "button"}, {"exit", "button"}, {"pro", "label"}}},
+        {"select_profile", {{"p1", "radio"}, {"p2", "radio"}, {"p3", "radio"}, {"ok", "button"},
+                            {"delete", "button"}, {"s", "label"}}},
+        {"new_profile", {{"in", "label"}, {"qwerty", "textbox"}, {"ok", "button"}, {"back", "button"}}},
+        {"delete_profile", {{"profi", "label"}, {"del_prof", "label"}, {"yes", "button"}, {"no", "button"}}},
+        {"options", {{"ok", "button"}, {"ok2", "button"}, {"back", "button"}, {"back2", "button"},
+                     {"music", "slider"}, {"sound", "slider"}, {"fullscreen", "checkbox"}, {"pro", "label"},
+                     {"p43", "radio"}, {"p54", "radio"}, {"p169", "radio"}, {"p1610", "radio"},
+                     {"panorama", "checkbox"}}},
+        {"credits", {{"back", "button"}, {"c", "label"}, {"credits", "label"}}},
+    };
+    for (const auto& [screen, controls] : wanted) {
+        SCOPED_TRACE(screen);
+        PsdLayerList list;
+        list.parseLayers(readBytes(data("menu/" + screen) / "layers_PK.txt"));
+        std::map<std::string, ParamList> groups;
+        bool optionsFile = false;
+        for (const PsdLayer& layer : list.layers) {
+            ParamList p = params(layer.groupPath);
+            if (!p.get("name").empty()) groups[p.get("name")] = p;
+            if (!p.get("link").empty()) {
+                    EXPECT_TRUE(std::filesystem::exists(data("menu/" + p.get("link")) / "layers_PK.txt"))
+                        << "link to a missing screen: " << p.get("link");
+            }
+            ParamList own = params(layer.name);
+            if (own.size() > 0 && own.key(0) == "screen") optionsFile = own.get("options_file") == "optionsf";
+        }
+        EXPECT_TRUE(optionsFile) << "the screen must name the options file with its styles";
+        for (const auto& [control, kind] : controls) {
+            ASSERT_TRUE(groups.count(control)) << "no control " << screen << "/" << control;
+            EXPECT_TRUE(groups[control].has(kind)) << screen << "/" << control << " is not a " << kind;
+        }
+    }
+    PsdLayerList options;
+    options.parseLayers(readBytes(data("menu/optionsf/layers_PK.txt")));
+    std::set<std::string> styles;
+    for (const PsdLayer& layer : options.layers) {
+        ParamList p = params(layer.name);
+        if (p.size() == 0 || p.key(0) != "style") continue;
+        styles.insert(p.get("style"));
+        EXPECT_TRUE(std::filesystem::exists(data("menu/optionsf") / p.get("font").substr(1))) << p.get("font");
+        EXPECT_TRUE(std::filesystem::exists(data("menu/optionsf") / p.get("data").substr(1))) << p.get("data");
+    }
+    EXPECT_EQ(styles, (std::set<std::string>{"normal", "title", "credits", "entry"}));
+}
+
+TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
+    RUV::LanguageTable table;
+    table.setFileBytes(language());
+    table.loadSection("runtext");
+    table.loadSection("chapters");
+    const std::set<std::string> steps = {"RunAdventure", "RunText", "RunMusic", "StopMusic", "SetBackground",
+                                         "EndGame"};
+    for (const char* story : {"startup.txt", "game.txt"}) {
+        std::istringstream lines(readBytes(data(story)));
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            SCOPED_TRACE(std::string(story) + ": " + line);
+            ASSERT_FALSE(line.empty()) << "blank lines are not steps";
+            ++count;
+            ParamList p = params(line);
+            ASSERT_GT(p.size(), 0u);
+            EXPECT_TRUE(steps.count(p.key(0))) << "unknown step " << p.key(0);
+            if (p.has("RunText")) {
+                    EXPECT_NE(table.lookup("runtext", p.get("RunText")).rfind(u"[runtext / ", 0), 0u) << "missing text";
+            }
+            if (p.has("Chapter")) {
+                    EXPECT_NE(table.lookup("chapters", p.get("Chapter")).rfind(u"[chapters / ", 0), 0u) << "missing title";
+            }
+            if (p.has("RunMusic")) {
+                EXPECT_TRUE(std::filesystem::exists(data("Music/" + p.get("RunMusic"))));
+            }
+            if (p.has("RunAdventure")) {
+                EXPECT_TRUE(std::filesystem::exists(data(p.get("RunAdventure")) / "layers_PK.txt"));
+                EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
+            }
+        }
+        EXPECT_GT(count, 0);
+    }
+}
+
+TEST_F(DemoBuilder, WritesTheSameBytesOnEveryRun) {
+    qftest::TempDir again;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(again.path(), failure)) << failure;
+    std::vector<std::string> files = qfe2e::listFiles(dir_.path());
+    ASSERT_EQ(files, qfe2e::listFiles(again.path()));
+    for (const std::string& file : files)
+        EXPECT_TRUE(readBytes(dir_.path() / file) == readBytes(again.path() / file)) << file << " differs";
+}
+
+} // namespace

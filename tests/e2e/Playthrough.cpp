@@ -1,0 +1,111 @@
+#include "Playthrough.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "content/Image.h"
+#include "content/PngWriter.h"
+
+namespace qfe2e {
+namespace {
+
+bool runTool(const std::vector<std::string>& args) {
+    std::string command;
+    for (const std::string& a : args) {
+        command += "'";
+        for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "' ";
+    }
+    return std::system((command + ">/dev/null 2>&1").c_str()) == 0;
+}
+
+bool close(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int a = int((got >> shift) & 255), b = int((want >> shift) & 255);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
+
+std::string hex(uint32_t rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", rgb);
+    return text;
+}
+
+std::string keepScreenshot(const Screenshot& shot, const std::filesystem::path& dir, const std::string& stage) {
+    qfcontent::Image image(shot.width, shot.height);
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) image.set(x, y, 0xFF000000u | shot.pixel(x, y));
+    std::string file;
+    for (char c : stage) file += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    std::filesystem::path path = dir / (file + ".png");
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    return qfcontent::writePng(path, image) ? path.string() : std::string("(could not be saved)");
+}
+
+// Polls screenshots until every pixel matches or the time is up; returns the mismatches of the last one.
+std::string awaitPixels(Session& session, const Stage& stage, std::chrono::steady_clock::time_point deadline,
+                        const std::filesystem::path& failureDir) {
+    std::string mismatches;
+    std::optional<Screenshot> shot;
+    do {
+        shot = session.window.capture();
+        mismatches.clear();
+        if (!shot) {
+            mismatches = "no screenshot could be taken\n";
+        } else {
+            for (const PixelExpectation& p : stage.pixels) {
+                uint32_t got = shot->pixel(p.x, p.y);
+                if (!close(got, p.rgb, p.tolerance))
+                    mismatches += "  " + p.what + ": pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
+                                  ") is " + hex(got) + ", expected " + hex(p.rgb) + "\n";
+            }
+        }
+        if (mismatches.empty()) return {};
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < deadline);
+    if (shot) mismatches += "  screenshot kept at " + keepScreenshot(*shot, failureDir, stage.name) + "\n";
+    return mismatches;
+}
+
+} // namespace
+
+bool Session::click(int x, int y) const {
+    std::string id = std::to_string(window.id());
+    return runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+}
+
+bool Session::pressKey(const std::string& keyName) const {
+    return runTool({"xdotool", "key", "--window", std::to_string(window.id()), keyName});
+}
+
+bool Session::typeText(const std::string& text) const {
+    return runTool({"xdotool", "type", "--window", std::to_string(window.id()), text});
+}
+
+std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir) {
+    for (const Stage& stage : stages) {
+        auto deadline = std::chrono::steady_clock::now() + stage.timeout;
+        std::string problem;
+        if (stage.action) problem = stage.action(session);
+        for (size_t i = 0; problem.empty() && i < stage.consoleLines.size(); ++i) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto end = session.game.waitForText(stage.consoleLines[i], std::max(left, std::chrono::milliseconds(0)),
+                                                session.consoleMark);
+            if (end) session.consoleMark = *end;
+            else problem = "console line \"" + stage.consoleLines[i] + "\" did not appear\n";
+        }
+        if (problem.empty() && !stage.pixels.empty()) problem = awaitPixels(session, stage, deadline, failureDir);
+        if (problem.empty() && stage.check) problem = stage.check(session);
+        if (!problem.empty())
+            return "stage \"" + stage.name + "\" failed:\n" + problem + "game: " + session.game.endDescription() +
+                   "\n--- console output ---\n" + session.game.output() + "--- end of console output ---\n";
+    }
+    return {};
+}
+
+} // namespace qfe2e

@@ -1,0 +1,54 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "XWindow.h"
+
+namespace qfe2e {
+
+// One running game seen from outside: its process and console, its window, its working directory.
+struct Session {
+    GameProcess game;
+    XWindow window;
+    std::filesystem::path workDir;
+    size_t consoleMark = 0;   // console lines of a stage are searched from here on
+
+    // Player input through XTEST (xdotool), in window coordinates. False when the tool failed.
+    bool click(int x, int y) const;
+    bool pressKey(const std::string& keyName) const;
+    bool typeText(const std::string& text) const;
+};
+
+// A screenshot expectation: the pixel at (x, y) has the colour 0xRRGGBB within `tolerance` per channel.
+struct PixelExpectation {
+    std::string what;
+    int x = 0, y = 0;
+    uint32_t rgb = 0;
+    int tolerance = 12;
+};
+
+// One scripted step of the playthrough: what the player does, then what must follow. Each expectation
+// is awaited until the stage's timeout, because the game answers over a few frames.
+struct Stage {
+    std::string name;
+    // The player's input; returns an error text, empty on success.
+    std::function<std::string(Session&)> action;
+    // Console lines that must appear, in this order, after those of the earlier stages.
+    std::vector<std::string> consoleLines;
+    // Pixels of the window's client area.
+    std::vector<PixelExpectation> pixels;
+    // Anything else (save file, window properties); returns an error text, empty on success.
+    std::function<std::string(Session&)> check;
+    std::chrono::milliseconds timeout{15000};
+};
+
+// Runs the stages in order and stops at the first failure. The result is empty on success, else a
+// report naming the stage and what was missing, with the game's console output; a failed screenshot
+// check also keeps the screenshot as a PNG under `failureDir`.
+std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir);
+
+} // namespace qfe2e

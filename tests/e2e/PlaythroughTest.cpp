@@ -1,0 +1,101 @@
+// The demo game played from outside, as a player would: the real program in a real window on the test's
+// X display, driven by mouse and keys, judged by screenshots, console lines and the save file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoFiles.h"
+#include "Playthrough.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qfe2e::Session;
+using qfe2e::Stage;
+
+std::string binaryDir() {
+    const char* dir = std::getenv("QF_BINARY_DIR");
+    return dir ? dir : ".";
+}
+
+// The playthrough, stage by stage. Later features add their stages where the player meets them.
+std::vector<Stage> playthroughStages() {
+    std::vector<Stage> stages;
+
+    Stage window;
+    window.name = "the game window opens";
+    window.check = [](Session& s) -> std::string {
+        std::string problems;
+        if (s.window.title() != "Quenfold") problems += "title is \"" + s.window.title() + "\"\n";
+        if (s.window.wmClass() != "KEST2LINUX") problems += "window class is \"" + s.window.wmClass() + "\"\n";
+        auto size = s.window.size();
+        if (!size || *size != std::make_pair(1024, 768))
+            problems += "client area is not 1024 x 768\n";
+        return problems;
+    };
+    stages.push_back(window);
+
+    Stage frame;
+    frame.name = "the whole window can be seen";
+    frame.check = [](Session& s) -> std::string {
+        auto shot = s.window.capture();
+        if (!shot) return "no screenshot of the window\n";
+        if (shot->width != 1024 || shot->height != 768) return "screenshot is not 1024 x 768\n";
+        return {};
+    };
+    stages.push_back(frame);
+
+    Stage fidget;
+    fidget.name = "clicks and keys while the game starts";
+    fidget.action = [](Session& s) -> std::string {
+        if (!s.click(512, 384) || !s.click(20, 20) || !s.pressKey("space") || !s.pressKey("Escape"))
+            return "xdotool could not send input\n";
+        return {};
+    };
+    fidget.check = [](Session& s) -> std::string {
+        std::this_thread::sleep_for(500ms);
+        return s.game.running() ? std::string() : "the game ended after a few clicks\n";
+    };
+    stages.push_back(fidget);
+
+    Stage close;
+    close.name = "closing the window ends the game cleanly";
+    close.action = [](Session& s) -> std::string {
+        return s.window.requestClose() ? std::string() : "the close request could not be sent\n";
+    };
+    close.check = [](Session& s) -> std::string {
+        auto status = s.game.waitForExit(20s);
+        if (!status) return "the game did not exit by itself\n";
+        if (*status != 0) return "exit status " + std::to_string(*status) + "\n";
+        // No profile was chosen, created or deleted: nothing may have been saved.
+        if (std::filesystem::exists(s.workDir / "Kest3_Backup_Save.dat")) return "a save file was written\n";
+        return {};
+    };
+    stages.push_back(close);
+    return stages;
+}
+
+TEST(Playthrough, DemoGameFromStartToClose) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+
+    Session session;
+    session.workDir = dir.path();
+    ASSERT_TRUE(session.window.displayOpen()) << "cannot open the X display " << std::getenv("DISPLAY");
+    ASSERT_TRUE(session.game.start(binaryDir() + "/app/quenfold", dir.str(), {}));
+    // Waits in short slices so that a game that ends early fails at once, with its console output.
+    bool found = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         !found && session.game.running() && std::chrono::steady_clock::now() < deadline;)
+        found = session.window.waitFor("Quenfold", session.game.pid(), 250ms);
+    ASSERT_TRUE(found) << "no window titled Quenfold appeared; game " << session.game.endDescription() << "\n--- console ---\n"
+        << session.game.output();
+
+    std::string report = qfe2e::runStages(session, playthroughStages(), binaryDir() + "/tests/e2e/failures");
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+} // namespace
