@@ -1,0 +1,150 @@
+#include "ximage/PsdLayerList.h"
+#include "ximage/XImage.h"
+
+#include "ArtFolder.h"
+#include "DrawSupport.h"
+#include "engine/platform/Rand.h"
+#include "engine/render/Render.h"
+#include "support/PngWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr xitest::Rgb Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, White{255, 255, 255};
+
+class XImageDraw : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(xitest::startRender()) << "no OpenGL window (run under Xvfb)"; }
+
+    // Builds the art folder with its pictures and loads every XImage.
+    void load(const xitest::ArtFolder& art) {
+        folder = art.write(dir);
+        for (const auto& [file, colour] : pictures) dir.write("art/" + file, qftest::solidPng(8, 8, colour));
+        list.read(folder);
+        for (int i = 0; i < static_cast<int>(list.layers.size());) set.loadNext(folder, list, i, nullptr);
+    }
+
+    qftest::TempDir dir;
+    std::string folder;
+    PsdLayerList list;
+    XImageSet set;
+    std::vector<std::pair<std::string, uint32_t>> pictures = {
+        {"red.png", 0xFFFF0000}, {"green.png", 0xFF00FF00}, {"blue.png", 0xFF0000FF}, {"white.png", 0xFFFFFFFF}};
+};
+
+TEST_F(XImageDraw, AnimatedPicturesAtGivenTimes) {
+    xitest::ArtFolder art;
+    art.group("<xi=frames speed=10>");
+    art.layer("<frame>", 20, 30, 8, 8, "red.png");
+    art.layer("<frame>", 20, 30, 8, 8, "green.png");
+    art.layer("<frame>", 20, 30, 8, 8, "blue.png");
+    art.end();
+    art.group("<xi=mover>");
+    art.layer("<x anim=loop,0,100,1s>");
+    art.layer("<image>", 100, 100, 8, 8, "white.png");
+    art.end();
+    art.group("<xi=fader>");
+    art.layer("<alpha anim=fadein,1s>");
+    art.layer("<image>", 300, 300, 8, 8, "white.png");
+    art.end();
+    load(art);
+    ASSERT_EQ(set.size(), 3u);
+
+    struct Probe {
+        int x, y;
+        xitest::Rgb want;
+    };
+    struct Case {
+        int step;  // milliseconds since the previous case
+        std::vector<Probe> probes;
+    } const cases[] = {
+        {0, {{24, 34, Blue}, {104, 104, White}, {154, 104, Black}, {304, 304, Black}}},
+        {100, {{24, 34, Green}, {114, 104, White}, {104, 104, Black}, {304, 304, {26, 26, 26}}}},
+        {100, {{24, 34, Red}, {124, 104, White}}},
+        {300, {{24, 34, Red}, {154, 104, White}, {304, 304, {128, 128, 128}}}},
+        {500, {{104, 104, White}, {304, 304, White}}},
+    };
+    for (const auto& c : cases) {
+        set.updateAll(c.step);
+        xitest::beginCleanFrame();
+        set.drawAll(0, 0, 1, 1);
+        const auto screen = xitest::endFrameAndGrab();
+        for (const auto& p : c.probes) {
+            const xitest::Rgb got = xitest::pixel(screen, p.x, p.y);
+            EXPECT_TRUE(xitest::near(screen, p.x, p.y, p.want, 4))
+                << "after " << c.step << " ms at " << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
+        }
+    }
+}
+
+TEST_F(XImageDraw, OffsetScaleColourAndAlphaFactor) {
+    xitest::ArtFolder art;
+    art.group("<xi=tinted>");
+    art.layer("<color=255,0,255>");
+    art.layer("<image>", 40, 40, 8, 8, "white.png");
+    art.end();
+    load(art);
+    XImage& x = *set.find("tinted");
+
+    xitest::beginCleanFrame();
+    x.draw(10, 20, 1, 1, 1.0f);
+    auto screen = xitest::endFrameAndGrab();
+    EXPECT_TRUE(xitest::near(screen, 54, 64, {255, 0, 255}));
+    EXPECT_TRUE(xitest::near(screen, 44, 44, Black));
+
+    // Scale 2 doubles the position and the size (about the picture's centre).
+    xitest::beginCleanFrame();
+    x.draw(0, 0, 2, 2, 1.0f);
+    screen = xitest::endFrameAndGrab();
+    EXPECT_TRUE(xitest::near(screen, 84, 84, {255, 0, 255}));
+    EXPECT_TRUE(xitest::near(screen, 78, 84, {255, 0, 255}));   // grown to the left of 80 by the centre pivot
+    EXPECT_TRUE(xitest::near(screen, 72, 84, Black));
+
+    xitest::beginCleanFrame();
+    x.draw(0, 0, 1, 1, 0.5f);
+    screen = xitest::endFrameAndGrab();
+    EXPECT_TRUE(xitest::near(screen, 44, 44, {128, 0, 128}, 4));
+
+    // Dead and paused pictures draw nothing.
+    x.paused = 1;
+    xitest::beginCleanFrame();
+    x.draw(0, 0, 1, 1, 1.0f);
+    screen = xitest::endFrameAndGrab();
+    EXPECT_TRUE(xitest::near(screen, 44, 44, Black));
+}
+
+TEST_F(XImageDraw, ParticlesDrawWithTheirTemplatesPicture) {
+    Kest3::SRand(11);
+    xitest::ArtFolder art;
+    art.group("<xi=dot type=particle>");
+    art.layer("<image>", 0, 0, 8, 8, "green.png");
+    art.end();
+    art.group("<xi=spray>");
+    art.layer("<emiter emit=dot speed=100>", 500, 500, 40, 40);
+    art.end();
+    load(art);
+    XImage& spray = *set.find("spray");
+    set.updateAll(1000);
+    ASSERT_EQ(spray.particles.size(), 99u);
+
+    xitest::beginCleanFrame();
+    set.drawAll(0, 0, 1, 1);
+    const auto screen = xitest::endFrameAndGrab();
+    int green = 0, outside = 0;
+    for (int y = 480; y < 560; ++y)
+        for (int x = 480; x < 560; ++x) {
+            const bool lit = xitest::near(screen, x, y, Green, 8);
+            if (!lit) continue;
+            if (x >= 496 && x < 544 && y >= 496 && y < 544) ++green;
+            else ++outside;
+        }
+    EXPECT_GT(green, 600);  // 99 overlapping 8 x 8 dots over a 40 x 40 area
+    EXPECT_EQ(outside, 0);
+    // One picture, one blend: the whole particle layer is one draw call.
+    EXPECT_LE(Kest3::LastFrameCounters().drawCalls, 2);
+}
+
+} // namespace
