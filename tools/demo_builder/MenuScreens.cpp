@@ -17,10 +17,8 @@ constexpr int kHeight = 768;
 const char* kScreenSettings =
     "<screen fadein_time=0.25 fadeout_time=0.25 fadein=black fadeout=black options_file=optionsf>";
 
-const Image& menuBackground(Demo& demo) {
-    static Image img;
-    if (!img.empty()) return img;
-    img = paintCoast(kWidth, kHeight, 3, CoastLook{true, 0.25f});
+Image menuBackground(Demo& demo) {
+    Image img = paintCoast(kWidth, kHeight, 3, CoastLook{true, 0.25f});
     std::u16string title = u"Quenfold";
     int x = 600 + (380 - measureText(demo.bold, title)) / 2;
     drawText(img, demo.bold, x + 3, 63, title, argb(150, 0, 0, 0));
@@ -28,10 +26,11 @@ const Image& menuBackground(Demo& demo) {
     return img;
 }
 
-ArtFolder newScreen(Demo& demo, bool withBackground = true) {
+// Every menu screen shows the same painting behind its controls.
+ArtFolder newScreen(const Image& background) {
     ArtFolder folder(kWidth, kHeight);
     addSettingsLayer(folder, "screen.png", kScreenSettings);
-    if (withBackground) addBackground(folder, menuBackground(demo));
+    addBackground(folder, background);
     return folder;
 }
 
@@ -39,8 +38,8 @@ void save(Demo& demo, const ArtFolder& folder, const std::string& name) {
     demo.check(folder.write(demo.data("menu/" + name)));
 }
 
-void writeStart(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeStart(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "pro", {620, 170, 340, 40}, "align=center,middle style=title");
     const int x = 640, w = 300, h = 56;
@@ -54,8 +53,8 @@ void writeStart(Demo& demo) {
     save(demo, f, "start");
 }
 
-void writeSelectProfile(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeSelectProfile(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "s", {620, 170, 340, 40}, "align=center,middle style=title");
     for (int slot = 1; slot <= 3; ++slot)
@@ -65,8 +64,8 @@ void writeSelectProfile(Demo& demo) {
     save(demo, f, "select_profile");
 }
 
-void writeNewProfile(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeNewProfile(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "in", {620, 200, 340, 80}, "align=center,middle style=title wrap");
     addTextBox(f, "qwerty", {640, 300, 300, 56}, "max=15 force");
@@ -75,8 +74,8 @@ void writeNewProfile(Demo& demo) {
     save(demo, f, "new_profile");
 }
 
-void writeDeleteProfile(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeDeleteProfile(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "del_prof", {620, 200, 340, 80}, "align=center,middle style=title wrap");
     addLabel(f, "profi", {620, 300, 340, 56}, "align=center,middle");
@@ -85,8 +84,8 @@ void writeDeleteProfile(Demo& demo) {
     save(demo, f, "delete_profile");
 }
 
-void writeOptions(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeOptions(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {560, 150, 440, 594});
     addLabel(f, "pro", {580, 166, 400, 40}, "align=center,middle style=title");
     addSlider(f, "music", {590, 250, 380, 48}, "val=0.64 step=0.1");
@@ -106,8 +105,8 @@ void writeOptions(Demo& demo) {
     save(demo, f, "options");
 }
 
-void writeCredits(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeCredits(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {112, 140, 800, 480});
     addLabel(f, "c", {132, 160, 760, 48}, "align=center,middle style=title");
     addLabel(f, "credits", {172, 240, 680, 300}, "align=center,middle style=credits wrap");
@@ -116,8 +115,8 @@ void writeCredits(Demo& demo) {
     save(demo, f, "credits");
 }
 
-void writeLoad(Demo& demo) {
-    ArtFolder f = newScreen(demo);
+void writeLoad(Demo& demo, const Image& background) {
+    ArtFolder f = newScreen(background);
     addLabel(f, "wait", {312, 600, 400, 48}, "align=center,middle style=title text=...");
     save(demo, f, "load");
 }
@@ -138,12 +137,13 @@ void writeOptionsFile(Demo& demo) {
 } // namespace
 
 void writeMenuScreens(Demo& demo) {
+    const Image background = menuBackground(demo);
     writeOptionsFile(demo);
-    writeStart(demo);
-    writeSelectProfile(demo);
-    writeNewProfile(demo);
-    writeDeleteProfile(demo);
-    writeOptions(demo);
-    writeCredits(demo);
-    writeLoad(demo);
+    writeStart(demo, background);
+    writeSelectProfile(demo, background);
+    writeNewProfile(demo, background);
+    writeDeleteProfile(demo, background);
+    writeOptions(demo, background);
+    writeCredits(demo, background);
+    writeLoad(demo, background);
 }
