@@ -7,6 +7,7 @@
 
 #include "engine/audio/ALVoice.h"
 #include "engine/audio/Sound.h"
+#include "engine/platform/Thread.h"
 
 namespace Kest3 {
 

@@ -128,6 +128,8 @@ std::unique_ptr<SoundLoader> OggLoader::Clone()
     if (!file_)
         return nullptr;
     std::unique_ptr<IFile> again = file_->Reopen();
+    if (again)
+        again->Seek(0);  // a reopened file starts where the original stands
     auto copy = std::make_unique<OggLoader>();
     if (!again || !copy->Open(std::move(again)))
         return nullptr;
@@ -154,6 +156,8 @@ int64_t OggLoader::SeekSample(int64_t position)
         return TellSample();
     // Restarting a stream that cannot seek: read it again from a fresh handle on the same file.
     std::unique_ptr<IFile> again = file_ ? file_->Reopen() : nullptr;
+    if (again)
+        again->Seek(0);
     int64_t current = TellSample();
     if (!again) {
         finished_ = true;

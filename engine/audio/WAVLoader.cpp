@@ -106,6 +106,8 @@ std::unique_ptr<SoundLoader> WAVLoader::Clone()
         return nullptr;
     auto copy = std::make_unique<WAVLoader>();
     std::unique_ptr<IFile> again = file_->Reopen();
+    if (again)
+        again->Seek(0);  // a reopened file starts where the original stands
     if (!again || !copy->Open(std::move(again)))
         return nullptr;
     copy->SeekSample(TellSample());

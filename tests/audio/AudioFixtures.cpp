@@ -1,0 +1,353 @@
+#include "AudioFixtures.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <random>
+#include <vorbis/vorbisenc.h>
+
+#include "support/TempDir.h"
+
+namespace audiotest {
+
+std::string le16(uint16_t v)
+{
+    return std::string{char(v & 0xFF), char(v >> 8)};
+}
+
+std::string le32(uint32_t v)
+{
+    return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
+}
+
+std::string chunk(const std::string& tag, const std::string& body, bool pad)
+{
+    std::string out = tag + le32(uint32_t(body.size())) + body;
+    if (pad && (body.size() & 1))
+        out += '\0';
+    return out;
+}
+
+std::string makeWav(int channels, int rate, int bits, const std::string& data, uint16_t formatTag,
+                    const std::string& chunksBeforeFormat)
+{
+    std::string fmt = le16(formatTag) + le16(uint16_t(channels)) + le32(uint32_t(rate)) +
+                      le32(uint32_t(rate * channels * bits / 8)) + le16(uint16_t(channels * bits / 8)) +
+                      le16(uint16_t(bits));
+    std::string body = "WAVE" + chunksBeforeFormat + chunk("fmt ", fmt) + chunk("data", data);
+    return "RIFF" + le32(uint32_t(body.size())) + body;
+}
+
+std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude)
+{
+    const size_t frames = size_t(seconds * rate);
+    std::vector<float> out(frames * size_t(channels));
+    for (size_t i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c)
+            out[i * size_t(channels) + size_t(c)] = amplitude * float(std::sin(2.0 * M_PI * hz * double(i) / rate));
+    return out;
+}
+
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate)
+{
+    vorbis_info info;
+    vorbis_info_init(&info);
+    vorbis_encode_init_vbr(&info, channels, rate, 0.4f);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1234);
+    std::string out;
+    auto writePage = [&](const ogg_page& page) {
+        out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
+        out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
+    };
+    ogg_packet header, headerComment, headerCode;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &headerComment);
+    ogg_stream_packetin(&stream, &headerCode);
+    ogg_page page;
+    while (ogg_stream_flush(&stream, &page))
+        writePage(page);
+    const size_t frames = interleaved.size() / size_t(channels);
+    size_t done = 0;
+    bool finished = false;
+    while (!finished) {
+        const size_t n = std::min<size_t>(4096, frames - done);
+        if (n == 0) {
+            vorbis_analysis_wrote(&dsp, 0);
+        } else {
+            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = interleaved[(done + i) * size_t(channels) + size_t(c)];
+            vorbis_analysis_wrote(&dsp, int(n));
+            done += n;
+        }
+        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page)) {
+                    writePage(page);
+                    if (ogg_page_eos(&page))
+                        finished = true;
+                }
+            }
+        }
+        if (n == 0)
+            finished = true;
+    }
+    while (ogg_stream_flush(&stream, &page))
+        writePage(page);
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+XmSampleSpec squareSample(int length, int8_t amplitude)
+{
+    XmSampleSpec s;
+    for (int i = 0; i < length; ++i)
+        s.data.push_back((i / 16) % 2 ? int8_t(-amplitude) : amplitude);
+    s.loopStart = 0;
+    s.loopLength = uint32_t(length);
+    s.loopType = 1;
+    return s;
+}
+
+namespace {
+
+std::string envelopeBytes(const XmEnvelopeSpec& e)
+{
+    std::string out;
+    for (size_t p = 0; p < 12; ++p) {
+        auto point = p < e.points.size() ? e.points[p] : std::pair<uint16_t, uint16_t>{0, 0};
+        out += le16(point.first) + le16(point.second);
+    }
+    return out;
+}
+
+} // namespace
+
+std::string makeXm(const XmSpec& spec)
+{
+    std::string out = "Extended Module: ";
+    out += std::string(20, ' ');
+    out += spec.headerMarker ? char(26) : char(0);
+    out += std::string("FastTracker v2.00   ").substr(0, 20);
+    out += le16(0x0104);
+    std::string header;
+    header += le16(uint16_t(spec.order.size()));
+    header += le16(uint16_t(spec.restart));
+    header += le16(uint16_t(spec.channels));
+    header += le16(uint16_t(spec.patternCountOverride >= 0 ? spec.patternCountOverride : int(spec.patterns.size())));
+    header += le16(uint16_t(spec.instruments.size()));
+    header += le16(spec.linear ? 1 : 0);
+    header += le16(uint16_t(spec.tempo));
+    header += le16(uint16_t(spec.bpm));
+    std::string order(256, '\0');
+    for (size_t i = 0; i < spec.order.size() && i < 256; ++i)
+        order[i] = char(spec.order[i]);
+    header += order;
+    out += le32(uint32_t(header.size() + 4)) + header;
+    for (size_t p = 0; p < spec.patterns.size(); ++p) {
+        const int rows = p < spec.patternRows.size() ? spec.patternRows[p] : 64;
+        std::string data;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < spec.channels; ++c) {
+                size_t i = size_t(r * spec.channels + c);
+                XmNoteSpec n = i < spec.patterns[p].size() ? spec.patterns[p][i] : XmNoteSpec{};
+                data += char(n.note);
+                data += char(n.instrument);
+                data += char(n.volume);
+                data += char(n.effect);
+                data += char(n.param);
+            }
+        out += le32(9) + char(0) + le16(uint16_t(rows)) + le16(uint16_t(data.size())) + data;
+    }
+    for (const XmInstrumentSpec& in : spec.instruments) {
+        const int count = in.sampleCount >= 0 ? in.sampleCount : int(in.samples.size());
+        if (count == 0) {
+            out += le32(29) + std::string(22, ' ') + char(0) + le16(0);
+            continue;
+        }
+        std::string h = std::string(22, ' ') + char(0) + le16(uint16_t(count)) + le32(40);
+        h += std::string(96, '\0');  // every note plays sample 0
+        h += envelopeBytes(in.volumeEnvelope) + envelopeBytes(in.panEnvelope);
+        h += char(in.volumeEnvelope.points.size()) + std::string(1, char(in.panEnvelope.points.size()));
+        h += char(in.volumeEnvelope.sustain);
+        h += char(in.volumeEnvelope.loopStart);
+        h += char(in.volumeEnvelope.loopEnd);
+        h += char(in.panEnvelope.sustain);
+        h += char(in.panEnvelope.loopStart);
+        h += char(in.panEnvelope.loopEnd);
+        h += char(in.volumeEnvelope.flags);
+        h += char(in.panEnvelope.flags);
+        h += std::string(4, '\0');  // vibrato
+        h += le16(in.fadeout);
+        h += std::string(22, '\0');
+        out += le32(uint32_t(h.size() + 4)) + h;
+        for (int s = 0; s < count; ++s) {
+            XmSampleSpec smp = s < int(in.samples.size()) ? in.samples[size_t(s)] : XmSampleSpec{};
+            out += le32(uint32_t(smp.data.size())) + le32(smp.loopStart) + le32(smp.loopLength);
+            out += char(smp.volume);
+            out += char(smp.finetune);
+            out += char(smp.loopType);
+            out += char(smp.panning);
+            out += char(smp.relativeNote);
+            out += char(0);
+            out += std::string(22, ' ');
+        }
+        for (int s = 0; s < count && s < int(in.samples.size()); ++s) {
+            int8_t previous = 0;
+            for (int8_t v : in.samples[size_t(s)].data) {
+                out += char(int8_t(v - previous));
+                previous = v;
+            }
+        }
+    }
+    return out;
+}
+
+void useWaveWriter(const std::string& dir, const std::string& wavPath)
+{
+    const std::string conf = dir + "/alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wavPath << "\n";
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
+    unsetenv("ALSOFT_DRIVERS");
+}
+
+WaveOutput readWaveOutput(const std::string& path)
+{
+    WaveOutput out;
+    const std::string bytes = qftest::readFile(path);
+    if (bytes.size() < 68)
+        return out;
+    auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
+    auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
+    out.channels = u16(22);
+    out.rate = int(u32(24));
+    const size_t frame = size_t(out.channels) * 4;
+    for (size_t at = 68; frame > 0 && at + frame <= bytes.size(); at += frame) {
+        float v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        out.left.push_back(v);
+    }
+    return out;
+}
+
+std::vector<Burst> findBursts(const std::vector<float>& samples, float threshold, size_t bridge)
+{
+    std::vector<Burst> bursts;
+    size_t quiet = 0;
+    bool inBurst = false;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const float a = std::fabs(samples[i]);
+        if (a > threshold) {
+            if (!inBurst) {
+                bursts.push_back({i, i + 1, a});
+                inBurst = true;
+            }
+            bursts.back().end = i + 1;
+            bursts.back().peak = std::max(bursts.back().peak, a);
+            quiet = 0;
+        } else if (inBurst && ++quiet > bridge) {
+            inBurst = false;
+        }
+    }
+    return bursts;
+}
+
+size_t longestSilence(const std::vector<float>& samples, size_t begin, size_t end, float threshold)
+{
+    size_t longest = 0, run = 0;
+    for (size_t i = begin; i < end && i < samples.size(); ++i) {
+        run = std::fabs(samples[i]) <= threshold ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+double estimateFrequency(const std::vector<float>& samples, size_t begin, size_t end, int rate)
+{
+    size_t crossings = 0;
+    for (size_t i = begin + 1; i < end && i < samples.size(); ++i)
+        if ((samples[i - 1] < 0) != (samples[i] < 0))
+            ++crossings;
+    return end > begin ? double(crossings) / 2.0 * rate / double(end - begin) : 0;
+}
+
+} // namespace audiotest
+
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace audiotest {
+
+namespace {
+
+std::map<std::string, ChildBody>& bodies()
+{
+    static std::map<std::string, ChildBody> registry;
+    return registry;
+}
+
+class ChildDispatch : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        const char* name = std::getenv("QF_AUDIO_CHILD");
+        if (!name)
+            return;
+        auto it = bodies().find(name);
+        const int status = it == bodies().end() ? 99 : it->second();
+        std::fflush(nullptr);
+        _exit(status);
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const dispatch = ::testing::AddGlobalTestEnvironment(new ChildDispatch);
+
+} // namespace
+
+ChildBodyRegistrar::ChildBodyRegistrar(const char* name, ChildBody body)
+{
+    bodies()[name] = body;
+}
+
+qftest::ChildResult runFreshProcess(const char* body, const std::vector<std::string>& env, int timeoutMs)
+{
+    char self[4096] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n <= 0)
+        return {};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::vector<std::string> fullEnv = env;
+    fullEnv.push_back(std::string("QF_AUDIO_CHILD=") + body);
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char cwd[4096] = {};
+    if (!getcwd(cwd, sizeof cwd))
+        return {};
+    qftest::ChildResult result = qftest::runProgram(self, {filter}, fullEnv, cwd, timeoutMs);
+    // Only the body's own output matters; drop the test runner's banner.
+    const std::string banner = "Global test environment set-up.\n";
+    const size_t at = result.output.find(banner);
+    if (at != std::string::npos)
+        result.output.erase(0, at + banner.size());
+    return result;
+}
+
+} // namespace audiotest

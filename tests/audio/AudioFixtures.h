@@ -1,0 +1,104 @@
+#pragma once
+// Builders for the audio tests' fixtures (WAV by hand, Ogg through libvorbisenc, XM modules) and a
+// reader for what OpenAL Soft's wave-file writer produced.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace audiotest {
+
+// A RIFF/WAVE file; `chunksBeforeFormat` are written verbatim between "WAVE" and "fmt ".
+std::string makeWav(int channels, int rate, int bits, const std::string& data, uint16_t formatTag = 1,
+                    const std::string& chunksBeforeFormat = "");
+std::string chunk(const std::string& tag, const std::string& body, bool pad = true);
+std::string le16(uint16_t v);
+std::string le32(uint32_t v);
+
+// Interleaved float samples -> Ogg Vorbis bytes.
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate);
+// A sine of `hz` at `amplitude`, `seconds` long, same value on every channel.
+std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude = 0.5f);
+
+// A small XM module. Notes are written unpacked (five bytes each).
+struct XmNoteSpec {
+    uint8_t note = 0, instrument = 0, volume = 0, effect = 0, param = 0;
+};
+struct XmSampleSpec {
+    std::vector<int8_t> data;  // 8-bit sample values (stored delta-encoded)
+    uint32_t loopStart = 0, loopLength = 0;
+    uint8_t loopType = 0;
+    uint8_t volume = 64;
+    int8_t finetune = 0;
+    uint8_t panning = 128;
+    int8_t relativeNote = 0;
+};
+struct XmEnvelopeSpec {
+    std::vector<std::pair<uint16_t, uint16_t>> points;
+    uint8_t sustain = 0, loopStart = 0, loopEnd = 0, flags = 0;
+};
+struct XmInstrumentSpec {
+    std::vector<XmSampleSpec> samples;
+    int sampleCount = -1;  // written count; -1: samples.size()
+    XmEnvelopeSpec volumeEnvelope, panEnvelope;
+    uint16_t fadeout = 0;
+};
+struct XmSpec {
+    int channels = 4;
+    int tempo = 6;
+    int bpm = 125;
+    bool linear = true;
+    bool headerMarker = true;
+    std::vector<uint8_t> order = {0};
+    int restart = 0;
+    int patternCountOverride = -1;
+    std::vector<std::vector<XmNoteSpec>> patterns;  // each rows x channels
+    std::vector<int> patternRows;                   // rows of each pattern
+    std::vector<XmInstrumentSpec> instruments;
+};
+std::string makeXm(const XmSpec& spec);
+// A sample of a square wave (period 32 samples), looped forward over its whole length.
+XmSampleSpec squareSample(int length = 256, int8_t amplitude = 100);
+
+// Configures OpenAL Soft (through ALSOFT_CONF) to write its mix to `wavPath`; call before any AL use.
+void useWaveWriter(const std::string& dir, const std::string& wavPath);
+
+struct WaveOutput {
+    int rate = 0;
+    int channels = 0;
+    std::vector<float> left;  // first channel
+};
+// Reads the wave writer's float32 output (the data starts at byte 68).
+WaveOutput readWaveOutput(const std::string& path);
+
+// Runs of samples whose magnitude stays above `threshold` (allowing quiet stretches shorter than
+// `bridge` samples inside a run, such as zero crossings).
+struct Burst {
+    size_t begin = 0, end = 0;
+    float peak = 0;
+};
+std::vector<Burst> findBursts(const std::vector<float>& samples, float threshold, size_t bridge);
+// Longest stretch of near-silence in [begin, end).
+size_t longestSilence(const std::vector<float>& samples, size_t begin, size_t end, float threshold);
+// Zero-crossing estimate of the dominant frequency in [begin, end).
+double estimateFrequency(const std::vector<float>& samples, size_t begin, size_t end, int rate);
+
+} // namespace audiotest
+
+#include "support/ChildProcess.h"
+
+namespace audiotest {
+
+// OpenAL Soft reads its configuration once per process, so cases that need another backend run a
+// registered body in a fresh copy of the test program (before any test, so nothing opened AL yet).
+using ChildBody = int (*)();
+struct ChildBodyRegistrar {
+    ChildBodyRegistrar(const char* name, ChildBody body);
+};
+#define AUDIO_CHILD_BODY(name)                                                          \
+    static int name();                                                                  \
+    static const ::audiotest::ChildBodyRegistrar name##_registrar(#name, &name);       \
+    static int name()
+
+qftest::ChildResult runFreshProcess(const char* body, const std::vector<std::string>& env, int timeoutMs = 30000);
+
+} // namespace audiotest

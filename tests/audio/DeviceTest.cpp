@@ -1,0 +1,291 @@
+// The sound device on OpenAL Soft's null backend: sources, the channel table, priorities and stealing,
+// handles, gains, the sweeper and the music entry points.
+#include <gtest/gtest.h>
+
+#include <AL/al.h>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "AudioFixtures.h"
+#include "engine/audio/ChannelTable.h"
+#include "engine/audio/ModuleMusic.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/SoundLoader.h"
+#include "support/CaptureStdout.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+using namespace audiotest;
+using namespace Kest3;
+
+namespace {
+
+std::string toneWav(double seconds, int channels = 1)
+{
+    std::string data;
+    for (float v : sine(440, seconds, channels, 22050))
+        data += le16(uint16_t(int16_t(v * 32767)));
+    return makeWav(channels, 22050, 16, data);
+}
+
+float gainOf(VoiceHandle handle)
+{
+    SystemLock lock(SoundMutex());
+    int slot = ResolveHandle(handle);
+    if (slot < 0)
+        return -1;
+    ALfloat gain = -1;
+    alGetSourcef(Channels().voices[slot]->Source(), AL_GAIN, &gain);
+    return gain;
+}
+
+int slotOf(VoiceHandle handle)
+{
+    return int(uint32_t(handle) >> 23);
+}
+
+template <typename F>
+bool waitFor(F&& condition, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+class SoundDevice : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qftest::CaptureStdout capture;
+        ASSERT_TRUE(SoundInit());
+        initOutput = capture.text();
+    }
+    void TearDown() override { SoundShutdown(); }
+
+    std::unique_ptr<Sound> loadSound(const std::string& bytes)
+    {
+        auto sound = std::make_unique<Sound>();
+        EXPECT_TRUE(sound->LoadSample(dir.write("s" + std::to_string(count++) + ".wav", bytes)));
+        EXPECT_TRUE(sound->IsReady());
+        return sound;
+    }
+
+    qftest::TempDir dir;
+    std::string initOutput;
+    int count = 0;
+};
+
+} // namespace
+
+TEST_F(SoundDevice, OpensWithSixtyFourSourcesAndReservesTwelveForModules)
+{
+    EXPECT_NE(initOutput.find("Using device: "), std::string::npos);
+    EXPECT_NE(initOutput.find("OpenAL: created 64 sources\n"), std::string::npos);
+    EXPECT_EQ(initOutput.find("Could not allocate channel"), std::string::npos);
+    SystemLock lock(SoundMutex());
+    int reserved = 0;
+    for (int s = 0; s < Channels().usable; ++s)
+        reserved += Channels().slots[s].priority == kModulePriority;
+    EXPECT_EQ(reserved, 12);
+}
+
+TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSounds)
+{
+    auto sound = loadSound(toneWav(0.2));
+    std::vector<VoiceHandle> handles;
+    for (int i = 0; i < 52; ++i) {
+        handles.push_back(sound->Play(VolumePair(0.5f, 0.5f), true, 1.0f, 100));
+        ASSERT_NE(handles.back(), NoVoice) << i;
+    }
+    VoiceHandle oldest = handles.front();
+    VoiceHandle newest = sound->Play(VolumePair(0.3f, 0.3f), true, 1.0f, 100);
+    ASSERT_NE(newest, NoVoice);
+    EXPECT_EQ(slotOf(newest), slotOf(oldest));
+
+    // The stolen handle no longer reaches the voice: it does nothing and becomes -1.
+    VoiceHandle stale = oldest;
+    SetVoiceVolume(stale, VolumePair(1.0f, 1.0f));
+    EXPECT_EQ(stale, NoVoice);
+    EXPECT_NEAR(gainOf(newest), 0.3f, 1e-6);
+    stale = oldest;
+    EXPECT_EQ(GetVoiceState(stale), VoiceStop);
+    EXPECT_EQ(stale, NoVoice);
+    stale = oldest;
+    SetVoiceState(stale, VoiceStop);
+    EXPECT_EQ(GetVoiceState(newest), VoicePlay);
+
+    {
+        qftest::CaptureStdout capture;
+        EXPECT_EQ(sound->Play(VolumePair(1, 1), false, 1.0f, 50), NoVoice);
+        EXPECT_EQ(capture.text(), "Could not allocate channel\n");
+    }
+    SystemLock lock(SoundMutex());
+    int reserved = 0;
+    for (int s = 0; s < Channels().usable; ++s)
+        reserved += Channels().slots[s].priority == kModulePriority;
+    EXPECT_EQ(reserved, 12);
+}
+
+TEST_F(SoundDevice, VolumePairBecomesTheAverageGain)
+{
+    auto sound = loadSound(toneWav(0.2));
+    struct Case {
+        float left, right, gain;
+    };
+    for (Case c : {Case{0.2f, 0.6f, 0.4f}, Case{1.0f, 1.0f, 1.0f}, Case{0.0f, 0.5f, 0.25f}}) {
+        VoiceHandle h = sound->Play(VolumePair(c.left, c.right), true, 1.0f, 10);
+        EXPECT_NEAR(gainOf(h), c.gain, 1e-6);
+        SetVoiceVolume(h, VolumePair(c.right, c.right));
+        EXPECT_NEAR(gainOf(h), c.right, 1e-6);
+    }
+    SetEffectsVolume(0.5f);
+    VoiceHandle effect = sound->PlayEffect(0.8f, true, 1.0f, 10);
+    EXPECT_NEAR(gainOf(effect), 0.4f, 1e-6);
+    SetEffectsVolume(1.0f);
+}
+
+TEST_F(SoundDevice, SweeperFreesFinishedVoicesSoTheirHandlesGoStale)
+{
+    auto sound = loadSound(toneWav(0.05));
+    VoiceHandle h = sound->Play(VolumePair(1, 1), false, 1.0f, 100);
+    ASSERT_NE(h, NoVoice);
+    VoiceHandle probe = h;
+    EXPECT_TRUE(waitFor([&] { probe = h; return GetVoiceState(probe) == VoiceStop && probe == NoVoice; }, 1000));
+    SystemLock lock(SoundMutex());
+    EXPECT_EQ(Channels().slots[slotOf(h)].priority, kFreePriority);
+}
+
+TEST_F(SoundDevice, ReleasingASoundStopsItsVoices)
+{
+    auto sound = loadSound(toneWav(0.2));
+    VoiceHandle a = sound->Play(VolumePair(1, 1), true, 1.0f, 100);
+    VoiceHandle b = sound->Play(VolumePair(1, 1), true, 1.5f, 100);
+    sound->StopVoices();
+    EXPECT_NE(GetVoiceState(a), VoicePlay);
+    EXPECT_NE(GetVoiceState(b), VoicePlay);
+    VoiceHandle c = sound->Play(VolumePair(1, 1), true, 1.0f, 100);
+    EXPECT_EQ(GetVoiceState(c), VoicePlay);
+    sound.reset();
+    EXPECT_NE(GetVoiceState(c), VoicePlay);
+}
+
+TEST_F(SoundDevice, HandlesStayDistinctWhenTheSerialCounterWraps)
+{
+    auto sound = loadSound(toneWav(0.2));
+    {
+        SystemLock lock(SoundMutex());
+        Channels().serialCounter = (1u << 23) - 3;
+    }
+    std::vector<VoiceHandle> handles;
+    for (int i = 0; i < 6; ++i) {
+        handles.push_back(sound->Play(VolumePair(1, 1), true, 1.0f, 100));
+        ASSERT_GE(handles.back(), 0);
+        EXPECT_LT(slotOf(handles.back()), 64);
+    }
+    for (VoiceHandle h : handles) {
+        VoiceHandle copy = h;
+        EXPECT_EQ(GetVoiceState(copy), VoicePlay);
+        EXPECT_EQ(copy, h);
+    }
+}
+
+// A decoder that cannot tell its length: the sound is buffered whole first.
+class UnknownLengthTone : public BasicSoundLoader {
+public:
+    int64_t ReadInterleaved(void* buffer, int64_t samples) override
+    {
+        int64_t n = std::min<int64_t>(samples, 10000 - position_);
+        auto* out = static_cast<int16_t*>(buffer);
+        for (int64_t i = 0; i < n; ++i)
+            out[i] = int16_t(10000 * std::sin(double(position_ + i) * 0.1));
+        position_ += n;
+        return n;
+    }
+    SoundFormatInfo GetFormat() override { return {SampleS16LE, 1, 22050, -1}; }
+
+private:
+    int64_t position_ = 0;
+};
+
+TEST_F(SoundDevice, SoundOfUnknownLengthIsBufferedOnceThenPlays)
+{
+    Sound sound;
+    qftest::CaptureStdout capture;
+    ASSERT_TRUE(sound.LoadFromDecoder(std::make_unique<UnknownLengthTone>()));
+    EXPECT_EQ(capture.text(), "Buffered 10000 samples from a stream source\n");
+    ASSERT_TRUE(sound.IsReady());
+    VoiceHandle h = sound.Play(VolumePair(1, 1), false, 1.0f, 5);
+    EXPECT_EQ(GetVoiceState(h), VoicePlay);
+    SystemLock lock(SoundMutex());
+    EXPECT_NEAR(Channels().voices[slotOf(h)]->GetLength(), 10000.0f / 22050.0f, 1e-4);
+}
+
+TEST_F(SoundDevice, MoreThanTwoChannelsAreRefused)
+{
+    const std::string path = dir.write("six.ogg", encodeOgg(sine(300, 0.2, 3, 22050), 3, 22050));
+    Sound sample;
+    EXPECT_FALSE(sample.LoadSample(path));
+    Sound stream;
+    ASSERT_TRUE(stream.OpenStream(path));
+    qftest::CaptureStdout capture;
+    EXPECT_EQ(stream.Play(VolumePair(1, 1), false, 1.0f, 5), NoVoice);
+    EXPECT_EQ(capture.text(), "Failure: multichannel voice support limited to 2 channels!\n");
+}
+
+TEST_F(SoundDevice, MissingOrUnknownFilesDoNotLoad)
+{
+    Sound sound;
+    EXPECT_FALSE(sound.LoadSample(dir.str() + "/missing.ogg"));
+    EXPECT_FALSE(sound.LoadSample(dir.write("x.mid", "MThd" + std::string(64, '\0'))));
+    EXPECT_FALSE(sound.OpenStream(dir.write("y.mp3", "ID3" + std::string(64, '\0'))));
+    EXPECT_FALSE(sound.IsReady());
+    EXPECT_EQ(sound.Play(VolumePair(1, 1), false, 1.0f, 5), NoVoice);
+}
+
+TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively)
+{
+    XmSpec spec;
+    spec.patterns = {{XmNoteSpec{49, 1}}};
+    spec.patternRows = {4};
+    XmInstrumentSpec instrument;
+    instrument.samples = {squareSample()};
+    spec.instruments = {instrument};
+    const std::string xm = makeXm(spec);
+    PlayMusic(dir.write("song.xm", xm), true);
+    EXPECT_TRUE(ModuleRunning());
+    StopMusic();
+    EXPECT_FALSE(ModuleRunning());
+    PlayMusic(dir.write("SONG.XM", xm), true);
+    EXPECT_FALSE(ModuleRunning());
+}
+
+AUDIO_CHILD_BODY(playWithoutDevice)
+{
+    if (SoundInit())
+        return 2;
+    Sound sound;
+    qftest::TempDir dir;
+    sound.LoadSample(dir.write("a.wav", toneWav(0.1)));
+    const bool silent = sound.Play(VolumePair(1, 1), false, 1.0f, 100) == NoVoice;
+    PlayMusic(dir.str() + "/none.ogg", true);
+    StopMusic();
+    SoundShutdown();
+    return silent ? 0 : 3;
+}
+
+TEST(SoundDeviceMissing, RunsSilentWithTheDesignedLines)
+{
+    qftest::ChildResult child = runFreshProcess("playWithoutDevice", {"ALSOFT_DRIVERS=nosuchbackend"});
+    ASSERT_TRUE(child.exited) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    std::string expected = "No sound available\n";
+    // The twelve module voices cannot be reserved; without a context no sample loads, so the play
+    // finds nothing ready and returns -1 without a line.
+    for (int i = 0; i < 12; ++i)
+        expected += "Could not allocate channel\n";
+    EXPECT_EQ(child.output, expected);
+}

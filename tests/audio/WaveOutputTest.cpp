@@ -1,0 +1,191 @@
+// What reaches the output: OpenAL Soft's wave-file writer records the mix in real time, configured by
+// each case through ALSOFT_CONF in a fresh process. The bodies run there; the checks run here.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "AudioFixtures.h"
+#include "engine/audio/Sound.h"
+#include "engine/audio/StreamQueue.h"
+#include "support/TempDir.h"
+
+using namespace audiotest;
+using namespace Kest3;
+
+namespace {
+
+constexpr float kSilence = 0.002f;
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string workDir()
+{
+    return std::getenv("AUDIO_WORK_DIR") ? std::getenv("AUDIO_WORK_DIR") : ".";
+}
+
+std::string toneWav(double hz, double seconds)
+{
+    std::string data;
+    for (float v : sine(hz, seconds, 1, 44100, 0.8f))
+        data += le16(uint16_t(int16_t(v * 32767)));
+    return makeWav(1, 44100, 16, data);
+}
+
+// Runs `body` writing its mix to <dir>/out.wav and returns what was written.
+WaveOutput record(const qftest::TempDir& dir, const char* body)
+{
+    const std::string wav = dir.str() + "/out.wav";
+    const std::string conf = dir.str() + "/alsoft.conf";
+    dir.write("alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + wav + "\n");
+    qftest::ChildResult child =
+        runFreshProcess(body, {"ALSOFT_CONF=" + conf, "ALSOFT_DRIVERS=wave", "AUDIO_WORK_DIR=" + dir.str()});
+    EXPECT_TRUE(child.exited) << child.output;
+    EXPECT_EQ(child.status, 0) << child.output;
+    return readWaveOutput(wav);
+}
+
+} // namespace
+
+AUDIO_CHILD_BODY(playFullThenHalfVolume)
+{
+    if (!SoundInit())
+        return 2;
+    Sound sound;
+    qftest::TempDir dir;
+    if (!sound.LoadSample(dir.write("tone.wav", toneWav(440, 0.25))) || !sound.IsReady())
+        return 3;
+    sleepMs(100);
+    sound.Play(VolumePair(1.0f, 1.0f), false, 1.0f, 100);
+    sleepMs(450);
+    sound.Play(VolumePair(0.5f, 0.5f), false, 1.0f, 100);
+    sleepMs(450);
+    SoundShutdown();
+    return 0;
+}
+
+TEST(WaveOutput, APlayedSoundReachesTheOutputAndHalfVolumeHalvesIt)
+{
+    qftest::TempDir dir;
+    WaveOutput out = record(dir, "playFullThenHalfVolume");
+    EXPECT_GE(out.rate, 22050);  // the context keeps the device's own mixing rate
+    auto bursts = findBursts(out.left, 0.01f, 200);
+    ASSERT_EQ(bursts.size(), 2u);
+    const double seconds0 = double(bursts[0].end - bursts[0].begin) / out.rate;
+    EXPECT_NEAR(seconds0, 0.25, 0.02);
+    EXPECT_NEAR(estimateFrequency(out.left, bursts[0].begin, bursts[0].end, out.rate), 440, 10);
+    EXPECT_NEAR(bursts[1].peak / bursts[0].peak, 0.5, 0.03);
+}
+
+AUDIO_CHILD_BODY(loopThenStop)
+{
+    if (!SoundInit())
+        return 2;
+    Sound sound;
+    qftest::TempDir dir;
+    // 0.1 s of a whole number of periods, so the loop seam is continuous.
+    if (!sound.LoadSample(dir.write("tone.wav", toneWav(500, 0.1))) || !sound.IsReady())
+        return 3;
+    VoiceHandle h = sound.Play(VolumePair(1, 1), true, 1.0f, 100);
+    sleepMs(800);
+    SetVoiceState(h, VoiceStop);
+    sleepMs(400);
+    SoundShutdown();
+    return 0;
+}
+
+TEST(WaveOutput, ALoopingVoiceKeepsSoundingAndAStoppedVoiceFallsSilent)
+{
+    qftest::TempDir dir;
+    WaveOutput out = record(dir, "loopThenStop");
+    auto bursts = findBursts(out.left, 0.01f, 200);
+    ASSERT_EQ(bursts.size(), 1u);
+    const Burst& b = bursts[0];
+    EXPECT_GT(double(b.end - b.begin) / out.rate, 0.7);  // seven loops and more
+    EXPECT_LT(longestSilence(out.left, b.begin, b.end, kSilence), 40u);
+    // After the stop: silence up to the end of the recording (about 0.4 s).
+    EXPECT_GT(double(out.left.size() - b.end) / out.rate, 0.25);
+    EXPECT_LT(std::fabs(*std::max_element(out.left.begin() + long(b.end), out.left.end())), 0.01f);
+}
+
+AUDIO_CHILD_BODY(streamWholeFile)
+{
+    if (!SoundInit())
+        return 2;
+    const std::string dir = workDir();
+    PlayMusic(dir + "/music.ogg", false);
+    sleepMs(2500);
+    PlayMusic(dir + "/loop.ogg", true);
+    sleepMs(1400);
+    StopMusic();
+    sleepMs(200);
+    SoundShutdown();
+    return StreamQueue::Live() == 0 ? 0 : 4;
+}
+
+TEST(WaveOutput, StreamsPlayWholeFilesWithoutGapsAndLoopSeamlessly)
+{
+    qftest::TempDir dir;
+    // 2.2 s of stereo music, then a 0.3 s looping track (a whole number of periods).
+    dir.write("music.ogg", encodeOgg(sine(440, 2.2, 2, 44100), 2, 44100));
+    dir.write("loop.ogg", encodeOgg(sine(300, 0.3, 1, 22050), 1, 22050));
+    WaveOutput out = record(dir, "streamWholeFile");
+    auto bursts = findBursts(out.left, 0.01f, 300);
+    ASSERT_EQ(bursts.size(), 2u);
+    const Burst& music = bursts[0];
+    EXPECT_NEAR(double(music.end - music.begin) / out.rate, 2.2, 0.05);
+    EXPECT_LT(longestSilence(out.left, music.begin, music.end, kSilence), 30u);
+    EXPECT_NEAR(estimateFrequency(out.left, music.begin, music.end, out.rate), 440, 5);
+    const Burst& loop = bursts[1];
+    EXPECT_GT(double(loop.end - loop.begin) / out.rate, 1.2);  // four times through the file
+    EXPECT_LT(longestSilence(out.left, loop.begin, loop.end, kSilence), 30u);
+    EXPECT_NEAR(estimateFrequency(out.left, loop.begin, loop.end, out.rate), 300, 5);
+}
+
+AUDIO_CHILD_BODY(playModule)
+{
+    if (!SoundInit())
+        return 2;
+    PlayMusic(workDir() + "/song.xm", true);
+    sleepMs(900);
+    StopMusic();
+    sleepMs(200);
+    SoundShutdown();
+    return 0;
+}
+
+TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
+{
+    qftest::TempDir dir;
+    // One note every two rows at speed 3 and 125 BPM: onsets 2 x 3 x 20 ms = 120 ms apart; a key off
+    // (no volume envelope: the note ends at once) on the row between keeps the notes apart.
+    XmSpec spec;
+    spec.channels = 2;
+    spec.tempo = 3;
+    spec.patternRows = {8};
+    std::vector<XmNoteSpec> rows(16);
+    for (int r = 0; r < 8; r += 2) {
+        rows[size_t(r * 2)] = XmNoteSpec{49, 1};
+        rows[size_t((r + 1) * 2)] = XmNoteSpec{97};
+    }
+    spec.patterns = {rows};
+    XmInstrumentSpec instrument;
+    instrument.samples = {squareSample(256, 120)};
+    spec.instruments = {instrument};
+    dir.write("song.xm", makeXm(spec));
+    WaveOutput out = record(dir, "playModule");
+    auto bursts = findBursts(out.left, 0.02f, 100);
+    ASSERT_GE(bursts.size(), 5u);
+    // The mixer applies changes once per update (about 17 ms), so single onsets wobble by that much;
+    // their average spacing does not.
+    for (size_t i = 1; i < bursts.size(); ++i)
+        EXPECT_NEAR(double(bursts[i].begin - bursts[i - 1].begin) / out.rate, 0.120, 0.025) << i;
+    const double mean = double(bursts.back().begin - bursts.front().begin) / out.rate / double(bursts.size() - 1);
+    EXPECT_NEAR(mean, 0.120, 0.006);
+    // A square of period 32 at C-4 (8363 Hz) sounds at about 261 Hz.
+    EXPECT_NEAR(estimateFrequency(out.left, bursts[1].begin, bursts[1].end, out.rate), 261, 30);
+}
