@@ -1,0 +1,23 @@
+#include "game/ShellGlobals.h"
+
+#include "engine/render/Render.h"
+#include "text/BitmapFont.h"
+
+namespace RUV {
+
+Kest3::Picture& BlankPicture() {
+    static Kest3::Picture* picture = new Kest3::Picture();
+    return *picture;
+}
+
+BitmapFont& GlobalFont() {
+    static BitmapFont* font = new BitmapFont();
+    return *font;
+}
+
+uint32_t& DefaultTextColour() {
+    static uint32_t colour = 0xFF200D0D;
+    return colour;
+}
+
+} // namespace RUV

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+
+namespace Kest3 { class Picture; }
+class BitmapFont;
+
+namespace RUV {
+
+// Process-wide single instances set up by the front end's start-up and used across the game layer.
+// Main thread only. They are never destroyed, so nothing draws through a dead object at exit.
+
+// `Data/blank.png`: stretched over the screen and tinted for every veil.
+Kest3::Picture& BlankPicture();
+// `Data/font.png` with `Data/font.data`.
+BitmapFont& GlobalFont();
+// Colour of texts whose colour string is absent or too short (ARGB).
+uint32_t& DefaultTextColour();
+
+} // namespace RUV
