@@ -120,6 +120,12 @@ TEST(FileRead, SeekAfterBufferedReadsGivesFreshBytes) {
         ASSERT_EQ(file->Read(buffer, 6), 6u);
         EXPECT_EQ(std::string(buffer, 6), bytes.substr(static_cast<size_t>(target), 6));
     }
+    // A position before the start cannot be reached; the file stays where it was.
+    file->Seek(100);
+    file->Seek(-5);
+    EXPECT_EQ(file->Tell(), 100);
+    ASSERT_EQ(file->Read(buffer, 3), 3u);
+    EXPECT_EQ(std::string(buffer, 3), bytes.substr(100, 3));
 }
 
 TEST(FileWrite, WriteModeKeepsTheTailOfALongerFile) {
@@ -141,6 +147,8 @@ TEST(FileWrite, WriteModeCreatesAMissingFile) {
         auto file = openFile(path, "w");
         ASSERT_TRUE(file);
         EXPECT_EQ(file->Write("hello", 5), 5u);
+        EXPECT_TRUE(file->Flush());
+        EXPECT_EQ(qftest::readFile(path), "hello");
     }
     EXPECT_EQ(qftest::readFile(path), "hello");
 }
@@ -378,6 +386,9 @@ TEST(FileReopen, GivesAnIndependentFileAtTheSamePosition) {
     auto gone = file->Reopen();
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->IsOpen(), 0u);
+    EXPECT_EQ(gone->GetTime(), 0);
+    EXPECT_EQ(gone->Read(buffer, 2), 0u);
+    EXPECT_EQ(gone->Write("x", 1), 0u);
 }
 
 std::vector<std::string> names(const std::vector<Kest3::DirectoryEntry>& entries) {
