@@ -112,7 +112,8 @@ TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
     // Polls in small steps; the bound only keeps a broken program from hanging the suite.
     for (int i = 0; i < 2000 && !found && !ended; ++i) {
         for (const qftest::XWindowInfo& w : qftest::ListXWindows(display)) {
-            if (w.resClass == "KEST2LINUX" && w.viewable) {
+            // Other tests may have windows of the same class on the same server.
+            if (w.resClass == "KEST2LINUX" && w.viewable && w.pid == pid) {
                 found = w.id;
                 info = w;
             }

@@ -331,3 +331,34 @@ TEST(Window, WindowedFocusChangesOnlyMoveThePointerCapture) {
 }
 
 } // namespace
+
+namespace {
+
+using namespace Kest3;
+
+// The virtual X server lists only its own 1280 x 1024 mode, larger than the request: no mode change,
+// the window covers the desktop; going back to a window gives the requested client size again.
+TEST(Window, FullScreenWithoutAFittingModeCoversTheDesktop) {
+    SetSleepInBackground(false);
+    SetVideoMode(1024, 768, true);
+    WindowRequest r = CurrentWindowRequest();
+    int width = r.width, height = r.height;
+    ASSERT_TRUE(OpenWindow(r.mode, width, height, &r.title));
+    SDL_DisplayMode desktop;
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
+    EXPECT_EQ(width, desktop.w);
+    EXPECT_EQ(height, desktop.h);
+    EXPECT_FALSE(FullScreenModeApplied());
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+
+    SetVideoMode(1024, 768, false);
+    EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN, 0u);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 768);
+    EXPECT_EQ(SDL_GL_GetCurrentWindow(), window);
+}
+
+} // namespace

@@ -1,10 +1,26 @@
 #include "X11Windows.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
 namespace qftest {
 namespace {
+
+long windowPid(Display* display, Window window) {
+    Atom type = 0;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
+        data && format == 32 && items == 1)
+        pid = *reinterpret_cast<long*>(data);
+    if (data) XFree(data);
+    return pid;
+}
 
 void collect(Display* display, Window window, std::vector<XWindowInfo>& out) {
     Window root = 0, parent = 0;
@@ -32,6 +48,7 @@ void collect(Display* display, Window window, std::vector<XWindowInfo>& out) {
             info.height = attributes.height;
             info.viewable = attributes.map_state == IsViewable;
         }
+        info.pid = windowPid(display, children[i]);
         out.push_back(info);
         collect(display, children[i], out);
     }
@@ -40,7 +57,12 @@ void collect(Display* display, Window window, std::vector<XWindowInfo>& out) {
 
 } // namespace
 
-XDisplay* OpenXDisplay() { return XOpenDisplay(nullptr); }
+XDisplay* OpenXDisplay() {
+    // Windows of other programs come and go while we look at them; Xlib's default handler would end
+    // the process over a window that vanished between two requests.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return XOpenDisplay(nullptr);
+}
 void CloseXDisplay(XDisplay* display) {
     if (display) XCloseDisplay(display);
 }

@@ -22,6 +22,7 @@ struct XWindowInfo {
     std::string resClass;   // WM_CLASS, second part
     int width = 0, height = 0;
     bool viewable = false;
+    long pid = 0;           // _NET_WM_PID, 0 when not set
 };
 
 // Every window below the root, depth first (a window manager may have reparented the clients).
