@@ -46,7 +46,8 @@ TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     };
     const Picture pictures[] = {{"blank.png", 64, 64},          {"loading.png", 1024, 768},
                                 {"loading_169.png", 1024, 576}, {"cursor.png", 32, 32},
-                                {"kropka_small.png", 12, 12},   {"menu/credits_fade.png", 1024, 768}};
+                                {"kropka_small.png", 12, 12},   {"menu/credits_fade.png", 1024, 768},
+                                {"night.png", 1024, 768},       {"night_169.png", 1024, 576}};
     for (const Picture& p : pictures) {
         auto size = qfe2e::pngSize(readBytes(data(p.path)));
         ASSERT_TRUE(size) << p.path << " is not a PNG";
@@ -263,6 +264,12 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             }
             if (p.has("Chapter")) {
                     EXPECT_NE(table.lookup("chapters", p.get("Chapter")).rfind(u"[chapters / ", 0), 0u) << "missing title";
+            }
+            for (const char* key : {"SetBackground", "Background"}) {
+                if (p.has(key)) {
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key) + ".png")));
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key) + "_169.png")));
+                }
             }
             if (p.has("RunMusic")) {
                 EXPECT_TRUE(std::filesystem::exists(data("Music/" + p.get("RunMusic"))));

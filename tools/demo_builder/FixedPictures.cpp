@@ -1,4 +1,4 @@
-// The pictures the front end and the loading screens load by fixed names.
+// The pictures the front end, the loading screens and the story's text steps load by name.
 #include "Demo.h"
 #include "Scenery.h"
 
@@ -36,6 +36,9 @@ void writeFixedPictures(Demo& demo) {
     demo.check(writePng(demo.data("blank.png"), Image(64, 64, argb(255, 255, 255, 255))));
     demo.check(writePng(demo.data("loading.png"), loadingPicture(demo, 1024, 768)));
     demo.check(writePng(demo.data("loading_169.png"), loadingPicture(demo, 1024, 576)));
+    // The story's own loading and text background for the night on the cliff.
+    demo.check(writePng(demo.data("night.png"), paintCoast(1024, 768, 13, CoastLook{false, 0.45f})));
+    demo.check(writePng(demo.data("night_169.png"), paintCoast(1024, 576, 13, CoastLook{false, 0.45f})));
     demo.check(writePng(demo.data("cursor.png"), cursorPicture()));
     Image dot(12, 12);
     fillCircle(dot, 6, 6, 5, argb(255, 255, 244, 214));

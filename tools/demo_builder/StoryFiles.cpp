@@ -12,8 +12,8 @@ const char* kStartup = "<RunText=welcome Time=2000 AllowClick Color=fff4d6>\n";
 // delayed switch is carried out by the sound manager's per-frame update, which text steps do not run.
 const char* kGame =
     "<RunMusic=tide.wav Volume=60 Instant>\n"
-    "<RunText=storm Time=4000 AllowClick Chapter=night>\n"
-    "<SetBackground=loading>\n"
+    "<RunText=storm Time=4000 AllowClick Chapter=night Background=night>\n"
+    "<SetBackground=night>\n"
     "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
     "<RunMusic=harbour.ogg Instant>\n"
     "<RunText=dawn Time=4000 AllowClick Color=ffe27a>\n"
