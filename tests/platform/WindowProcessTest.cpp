@@ -1,6 +1,8 @@
 // Ways the process ends from the window, each in a child process; and the real program's window.
 #include "X11Windows.h"
 
+#include "app/Startup.h"
+
 #include "engine/platform/Clock.h"
 #include "engine/platform/Exit.h"
 #include "engine/platform/Input.h"
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -85,6 +88,35 @@ TEST(WindowExit, QuitEventEndsTheProcessWithZero) {
     });
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.status, 0) << result.output;
+}
+
+void reportNetworkAtExit() {
+    std::printf("at exit: window=%d error=%d text=%s command line=%s\n", WindowExists() ? 1 : 0,
+                RUV::Network().networkError ? 1 : 0, RUV::Network().lastErrorText.c_str(), RUV::CommandLine().c_str());
+}
+
+TEST(StartupExit, RefusedSocketLayerStillReachesTheFrameLoop) {
+    auto result = qftest::runInChild([] {
+        RUV::SetSocketLayer({[](int, int) { return -1; }, [] { return 10093; }});
+        SetExitHook(reportNetworkAtExit);
+        // The close request can only be queued once start-up has brought the window system up; the
+        // frame loop's first pump then ends the process.
+        std::thread closer([] {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            while (SDL_PushEvent(&quit) != 1) SleepMs(1);
+        });
+        closer.detach();
+        const char* argv[] = {"quenfold", "a", "b c", nullptr};
+        RUV::GameMain(3, const_cast<char**>(argv));
+        return 4;
+    });
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.status, 0) << result.output;
+    EXPECT_NE(result.output.find("at exit: window=1 error=1 text=Could not init network: WSAStartup not yet called "
+                                 "command line=a b c\n"),
+              std::string::npos)
+        << result.output;
 }
 
 // The program itself: its window shows up as "Quenfold", 1024 x 768, class KEST2LINUX, and the
