@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "engine/audio/Sound.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 
@@ -22,7 +23,9 @@ SocketLayer& socketLayer() {
 }
 
 void openSoundDevice() {
-    // The sound device opens here, between the window request and the window itself.
+    // The sound device opens here, between the window request and the window itself. It also
+    // registers the exit hook that closes the device (finishing a wave-writer file) on ExitProcess.
+    Kest3::SoundInit();
 }
 
 void openRenderFacade() {
