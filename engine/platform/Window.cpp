@@ -82,6 +82,8 @@ bool startVideo() {
     setenv("SDL_VIDEO_X11_WMCLASS", "KEST2LINUX", 0);
     // GLEW here is built for GLX, so SDL must not pick EGL on X11.
     SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+    // Focus loss in full screen is handled by the window itself (mode given back, then minimised).
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::printf("SDL_Init failed: %s\n", SDL_GetError());
         return false;
@@ -219,7 +221,6 @@ void SetLogicalSize(int width, int height) {
 void SetWindowTitle(const std::u16string& title) {
     WindowState& s = WindowStateRef();
     s.request.title = title;
-    s.titleGiven = true;
     if (s.window) reopenExisting();
 }
 
@@ -258,7 +259,6 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
     WindowState& s = WindowStateRef();
     if (title) {
         s.request.title = *title;
-        s.titleGiven = true;
     }
     if (s.window && mode == s.mode && width == s.width && height == s.height) {
         if (title) SDL_SetWindowTitle(s.window, Utf16ToUtf8(*title).c_str());
@@ -317,6 +317,8 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
     s.mode = mode;
     s.width = width;
     s.height = height;
+    s.clientWidth = width;
+    s.clientHeight = height;
     detail::feedSize(s.window, width, height);
     SDL_GL_MakeCurrent(s.window, s.context);
     SDL_ShowWindow(s.window);

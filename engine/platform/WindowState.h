@@ -17,10 +17,9 @@ struct WindowState {
     SDL_Window* helper = nullptr;  // hidden 1x1 window that worker contexts are made current on
 
     WindowRequest request;         // mode, size and title asked for
-    bool titleGiven = false;
     WindowMode mode = FramedWindow; // what the open window has
     int width = 0, height = 0;      // its client size as opened
-    int clientWidth = 0, clientHeight = 0;  // client size from the last size message
+    int clientWidth = 0, clientHeight = 0;  // the screen's size while no window owner keeps it
     int logicalWidth = 0, logicalHeight = 0;
     int screenWidth = 0, screenHeight = 0;
 

@@ -349,6 +349,9 @@ TEST(Window, FullScreenWithoutAFittingModeCoversTheDesktop) {
     EXPECT_EQ(width, desktop.w);
     EXPECT_EQ(height, desktop.h);
     EXPECT_FALSE(FullScreenModeApplied());
+    UpdateScreenSize();
+    EXPECT_EQ(ScreenWidth(), desktop.w);
+    EXPECT_EQ(ScreenHeight(), desktop.h);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 
