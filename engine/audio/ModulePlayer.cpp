@@ -151,6 +151,7 @@ void ModulePlayer::Reset()
     order_ = 0;
     row_ = 0;
     rowOrder_ = 0;
+    playedRow_ = 0;
     pattern_ = module_->order[0];
     patternDelay_ = 0;
     jumpPending_ = false;
@@ -235,6 +236,7 @@ void ModulePlayer::Tick()
 void ModulePlayer::ProcessRow()
 {
     rowOrder_ = order_;
+    playedRow_ = row_;
     positionJumpThisRow_ = false;
     const XmPattern& pattern = PatternAt(order_);
     const int width = &pattern == &emptyPattern() ? kXmMaxChannels : module_->channels;

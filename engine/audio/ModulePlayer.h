@@ -67,6 +67,9 @@ public:
     void Reset();
     void Tick();
 
+    // Where the most recent row was played from.
+    int PlayedOrder() const { return rowOrder_; }
+    int PlayedRow() const { return playedRow_; }
     int Order() const { return order_; }
     int Row() const { return row_; }
     int Pattern() const { return pattern_; }
@@ -112,6 +115,7 @@ private:
     int jumpOrder_ = 0;
     int jumpRow_ = 0;
     int rowOrder_ = 0;      // the order of the row being played
+    int playedRow_ = 0;
     bool positionJumpThisRow_ = false;
 };
 

@@ -1,0 +1,383 @@
+// The XM loader and sequencer, driven tick by tick against an output that records what it is told.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+#include "AudioFixtures.h"
+#include "engine/audio/ModuleOutput.h"
+#include "engine/audio/ModulePlayer.h"
+#include "engine/audio/SoundLoader.h"
+#include "support/TempDir.h"
+
+using namespace audiotest;
+using namespace Kest3;
+
+namespace {
+
+// Keeps the last value of every call per channel, counts sample starts.
+class RecordingOutput : public IModuleOutput {
+public:
+    struct Channel {
+        int plays = 0, sample = -1, volume = -1, pan = -1, hz = 0;
+        bool active = false;
+    };
+    void PlaySample(int c, int sample, uint32_t) override { at(c).plays++; at(c).sample = sample; at(c).active = true; }
+    void Stop(int c) override { at(c).active = false; }
+    void SetVolume(int c, int v) override { at(c).volume = v; }
+    void SetPan(int c, int p) override { at(c).pan = p; }
+    bool IsActive(int c) override { return at(c).active; }
+    void SetFrequency(int c, int hz) override { at(c).hz = hz; }
+    int CreateSample(BasicSoundLoader& decoder, uint32_t, bool) override
+    {
+        if (samples >= kModuleSamples)
+            return -1;
+        lengths.push_back(decoder.GetFormat().length);
+        return samples++;
+    }
+    void FreeSample(int) override { ++freed; }
+    void StopAll() override
+    {
+        for (auto& [c, ch] : channels)
+            ch.active = false;
+    }
+    void SetTickPeriod(uint32_t us) override { period = us; }
+    uint32_t TickPeriod() override { return period; }
+    Channel& at(int c)
+    {
+        EXPECT_LT(c, kModuleOutputChannels);
+        return channels[c];
+    }
+
+    std::map<int, Channel> channels;
+    std::vector<int64_t> lengths;
+    int samples = 0, freed = 0;
+    uint32_t period = 0;
+};
+
+XmInstrumentSpec squareInstrument()
+{
+    XmInstrumentSpec instrument;
+    instrument.samples = {squareSample()};
+    return instrument;
+}
+
+// A module of `rows`-row patterns with every cell empty, `channels` wide.
+XmSpec emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 125)
+{
+    XmSpec spec;
+    spec.channels = channels;
+    spec.tempo = tempo;
+    spec.bpm = bpm;
+    spec.order.clear();
+    for (int p = 0; p < patterns; ++p) {
+        spec.patterns.push_back(std::vector<XmNoteSpec>(size_t(rows * channels)));
+        spec.patternRows.push_back(rows);
+        spec.order.push_back(uint8_t(p));
+    }
+    spec.instruments = {squareInstrument()};
+    return spec;
+}
+
+XmNoteSpec& cell(XmSpec& spec, int pattern, int row, int channel)
+{
+    return spec.patterns[size_t(pattern)][size_t(row * spec.channels + channel)];
+}
+
+class XmPlayer : public ::testing::Test {
+protected:
+    int load(const XmSpec& spec) { return load(makeXm(spec)); }
+    int load(const std::string& bytes) { return player.Load(dir.write("m.xm", bytes)); }
+    void ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            player.Tick();
+    }
+    qftest::TempDir dir;
+    RecordingOutput output;
+    ModulePlayer player{output};
+};
+
+} // namespace
+
+TEST_F(XmPlayer, LoaderReportsItsErrorCodes)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int code;
+    };
+    XmSpec good = emptySong(4, 1, 4);
+    XmSpec noMarker = good;
+    noMarker.headerMarker = false;
+    XmSpec wide = emptySong(33, 1, 4);
+    XmSpec noChannels = emptySong(1, 1, 4);
+    noChannels.channels = 0;
+    XmSpec crowded = good;
+    crowded.instruments[0].sampleCount = 17;
+    const Case cases[] = {
+        {"valid", makeXm(good), XmOk},
+        {"byte 26 missing", makeXm(noMarker), XmNoHeaderMarker},
+        {"33 channels", makeXm(wide), XmTooMany},
+        {"no channels", makeXm(noChannels), XmTooMany},
+        {"17 samples in an instrument", makeXm(crowded), XmTooMany},
+        {"empty file", "", XmNoHeaderMarker},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(load(c.bytes), c.code);
+        EXPECT_EQ(player.HasModule(), c.code == XmOk);
+    }
+    EXPECT_EQ(player.Load(dir.str() + "/missing.xm"), XmCannotOpen);
+    ModuleReader reader;
+    EXPECT_EQ(LoadXmModule(reader, *std::make_unique<XmModule>(), nullptr), XmNoCallbacks);
+}
+
+TEST_F(XmPlayer, TempoGivesTheTickPeriodAndBadHeaderValuesAreClamped)
+{
+    struct Case {
+        int tempo, bpm;
+        int speed;
+        uint32_t period;
+    };
+    for (Case c : {Case{6, 125, 6, 20000}, Case{3, 250, 3, 10000}, Case{0, 0, 1, 78125}}) {
+        SCOPED_TRACE(c.bpm);
+        ASSERT_EQ(load(emptySong(2, 1, 8, c.tempo, c.bpm)), XmOk);
+        ticks(1);
+        EXPECT_EQ(player.Speed(), c.speed);
+        EXPECT_EQ(output.period, c.period);
+    }
+}
+
+TEST_F(XmPlayer, EffectFSetsSpeedOrBpm)
+{
+    struct Case {
+        uint8_t param;
+        int speed, bpm;
+    };
+    const Case cases[] = {{0x00, 6, 125}, {0x01, 1, 125}, {0x1E, 30, 125}, {0x1F, 6, 31}, {0x20, 6, 32}, {0xFF, 6, 255}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.param));
+        XmSpec spec = emptySong(2, 1, 8);
+        cell(spec, 0, 0, 1) = XmNoteSpec{0, 0, 0, 0xF, c.param};
+        ASSERT_EQ(load(spec), XmOk);
+        ticks(1);
+        EXPECT_EQ(player.Speed(), c.speed);
+        EXPECT_EQ(player.Bpm(), c.bpm);
+        EXPECT_EQ(output.period, uint32_t(2500000 / c.bpm));
+    }
+}
+
+TEST_F(XmPlayer, SixteenChannelsAreSequencedButOnlyTwelveSound)
+{
+    XmSpec spec = emptySong(16, 1, 4);
+    for (int c = 0; c < 16; ++c)
+        cell(spec, 0, 0, c) = XmNoteSpec{uint8_t(40 + c), 1};
+    ASSERT_EQ(load(spec), XmOk);
+    ticks(2);
+    for (int c = 0; c < 16; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_TRUE(player.Channel(c).playing);
+        EXPECT_GT(player.Channel(c).outFrequency, 0);
+    }
+    EXPECT_EQ(output.channels.size(), 12u);
+    for (int c = 0; c < 12; ++c) {
+        EXPECT_EQ(output.channels[c].plays, 1) << c;
+        EXPECT_EQ(output.channels[c].hz, player.Channel(c).outFrequency) << c;
+    }
+}
+
+TEST_F(XmPlayer, OrdersAndRowsAdvanceAndJumpsRedirectThem)
+{
+    // Speed 1 makes one tick one row. Each case lists the (order, row) played on successive ticks.
+    struct Case {
+        const char* name;
+        std::vector<std::tuple<int, int, int, XmNoteSpec>> effects;  // pattern, row, channel, note
+        int restart;
+        std::vector<std::pair<int, int>> visits;
+    };
+    const Case cases[] = {
+        {"plain progression wraps to the restart position", {}, 1,
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {1, 0}}},
+        {"pattern break goes to the next order at the given row", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xD, 0x02}}}, 0,
+         {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 0}}},
+        {"position jump goes to row 0 of the order", {{1, 0, 1, XmNoteSpec{0, 0, 0, 0xB, 0x00}}}, 0,
+         {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {0, 0}}},
+        {"jump and break together", {{0, 0, 0, XmNoteSpec{0, 0, 0, 0xB, 0x02}}, {0, 0, 1, XmNoteSpec{0, 0, 0, 0xD, 0x03}}}, 0,
+         {{0, 0}, {2, 3}, {0, 0}}},
+        {"jump past the song is ignored", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xB, 0x09}}}, 0,
+         {{0, 0}, {0, 1}, {0, 2}}},
+        {"pattern loop repeats rows", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xE, 0x60}}, {0, 2, 0, XmNoteSpec{0, 0, 0, 0xE, 0x62}}}, 0,
+         {{0, 0}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSpec spec = emptySong(2, 3, 4, 1);
+        spec.restart = c.restart;
+        for (auto [pattern, row, channel, note] : c.effects)
+            cell(spec, pattern, row, channel) = note;
+        ASSERT_EQ(load(spec), XmOk);
+        std::vector<std::pair<int, int>> played;
+        for (size_t i = 0; i < c.visits.size(); ++i) {
+            ticks(1);
+            played.push_back({player.PlayedOrder(), player.PlayedRow()});
+        }
+        EXPECT_EQ(played, c.visits);
+    }
+}
+
+TEST_F(XmPlayer, NotesBecomeFrequenciesOnBothTables)
+{
+    struct Case {
+        bool linear;
+        int note, finetune, hz;
+    };
+    const Case cases[] = {
+        {true, 49, 0, 8363}, {true, 61, 0, 16726}, {true, 37, 0, 4181},
+        {false, 49, 0, 8363}, {false, 61, 0, 16726}, {false, 37, 0, 4181},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.linear ? "linear " : "amiga ") + std::to_string(c.note));
+        XmSpec spec = emptySong(1, 1, 4);
+        spec.linear = c.linear;
+        cell(spec, 0, 0, 0) = XmNoteSpec{uint8_t(c.note), 1};
+        ASSERT_EQ(load(spec), XmOk);
+        EXPECT_NEAR(player.Frequency(player.PeriodFor(c.note, c.finetune)), c.hz, 2);
+        ticks(1);
+        EXPECT_NEAR(output.channels[0].hz, c.hz, 2);
+    }
+    // A finetune of +64 (half a semitone) sits between the neighbouring notes on both tables.
+    for (bool linear : {true, false}) {
+        XmSpec spec = emptySong(1, 1, 4);
+        spec.linear = linear;
+        ASSERT_EQ(load(spec), XmOk);
+        const int hz = player.Frequency(player.PeriodFor(49, 64));
+        EXPECT_NEAR(hz, 8363 * std::pow(2.0, 1.0 / 24), 15) << linear;
+        EXPECT_EQ(player.Frequency(0), 0);  // an Amiga period of 0 is silence, not a division by zero
+    }
+}
+
+TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
+{
+    struct Case {
+        const char* name;
+        XmEnvelopeSpec volumeEnvelope, panEnvelope;
+        uint16_t fadeout;
+        std::vector<XmNoteSpec> rows;  // one channel, speed 2
+        std::vector<int> volumes;      // output volume after each tick
+        std::vector<int> pans;
+    };
+    const XmEnvelopeSpec none;
+    const XmEnvelopeSpec falling{{{0, 64}, {4, 0}}, 0, 0, 0, 1};
+    const XmEnvelopeSpec sustained{{{0, 64}, {10, 64}}, 0, 0, 0, 1 | 2};
+    const XmEnvelopeSpec panRight{{{0, 64}}, 0, 0, 0, 1};
+    const XmEnvelopeSpec panHalf{{{0, 48}}, 0, 0, 0, 1};
+    const Case cases[] = {
+        {"falling volume envelope", falling, none, 0, {{49, 1}}, {255, 191, 127, 63, 0}, {}},
+        {"fadeout after key off", sustained, none, 8192, {{49, 1}, {97}}, {255, 255, 223, 191, 159}, {}},
+        {"key off without an envelope cuts", none, none, 0, {{49, 1}, {97}}, {255, 255, 0}, {}},
+        {"volume column and global volume", none, none, 0, {{49, 1, 0x30}, {0, 0, 0, 16, 0x20}}, {127, 127, 63}, {}},
+        {"pan envelope swings fully right", none, panRight, 0, {{49, 1}}, {}, {255}},
+        {"pan envelope from a left pan", none, panHalf, 0, {{49, 1, 0, 8, 64}}, {}, {96}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSpec spec = emptySong(1, 1, 8, 2);
+        spec.instruments[0].volumeEnvelope = c.volumeEnvelope;
+        spec.instruments[0].panEnvelope = c.panEnvelope;
+        spec.instruments[0].fadeout = c.fadeout;
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            cell(spec, 0, int(r), 0) = c.rows[r];
+        ASSERT_EQ(load(spec), XmOk);
+        for (size_t t = 0; t < std::max(c.volumes.size(), c.pans.size()); ++t) {
+            ticks(1);
+            if (t < c.volumes.size())
+                EXPECT_EQ(player.Channel(0).outVolume, c.volumes[t]) << "tick " << t;
+            if (t < c.pans.size())
+                EXPECT_EQ(player.Channel(0).outPan, c.pans[t]) << "tick " << t;
+        }
+    }
+}
+
+TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal)
+{
+    XmSpec spec = emptySong(3, 1, 4);
+    cell(spec, 0, 0, 0) = XmNoteSpec{49, 9};  // no ninth instrument
+    cell(spec, 0, 0, 1) = XmNoteSpec{49, 1};
+    spec.instruments.push_back(XmInstrumentSpec{});  // an instrument without samples
+    cell(spec, 0, 0, 2) = XmNoteSpec{49, 2};
+    ASSERT_EQ(load(spec), XmOk);
+    ticks(3);
+    EXPECT_FALSE(player.Channel(0).playing);
+    EXPECT_TRUE(player.Channel(1).playing);
+    EXPECT_FALSE(player.Channel(2).playing);
+    EXPECT_EQ(output.channels[1].plays, 1);
+    EXPECT_EQ(output.channels[0].plays + output.channels[2].plays, 0);
+}
+
+TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing)
+{
+    XmSpec base = emptySong(4, 2, 16);
+    cell(base, 0, 0, 0) = XmNoteSpec{49, 1};
+    cell(base, 1, 3, 2) = XmNoteSpec{60, 1, 0x40, 0x4, 0x44};
+    base.instruments[0].volumeEnvelope = XmEnvelopeSpec{{{0, 64}, {5, 20}, {9, 40}}, 1, 0, 2, 7};
+    const std::string good = makeXm(base);
+    const size_t patterns = 336, instruments = good.size() - 256 - 40 - 263;
+    auto patch = [&](size_t at, const std::string& bytes) {
+        std::string copy = good;
+        copy.replace(at, bytes.size(), bytes);
+        return copy;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases = {
+        {"song length 0xFFFF", patch(64, le16(0xFFFF))},
+        {"restart beyond the song", patch(66, le16(900))},
+        {"pattern count 0xFFFF", patch(70, le16(0xFFFF))},
+        {"instrument count 0xFFFF", patch(72, le16(0xFFFF))},
+        {"header size 0", patch(60, le32(0))},
+        {"header size huge", patch(60, le32(0xFFFFFFF0))},
+        {"order names missing patterns", patch(80, std::string(2, char(200)))},
+        {"pattern rows 0xFFFF", patch(patterns + 5, le16(0xFFFF))},
+        {"pattern rows 0", patch(patterns + 5, le16(0))},
+        {"packed size beyond the file", patch(patterns + 7, le16(0xFFFF))},
+        {"pattern header length 0", patch(patterns, le32(0))},
+        {"instrument header size 0", patch(instruments, le32(0))},
+        {"sample header size 0", patch(instruments + 29, le32(0))},
+        {"note map beyond the samples", patch(instruments + 33, std::string(96, char(7)))},
+        {"envelope point count 200", patch(instruments + 225, std::string(2, char(200)))},
+        {"sustain and loop beyond the points", patch(instruments + 227, std::string(6, char(30)))},
+        {"sample length 0xFFFFFFFF", patch(good.size() - 256 - 40, le32(0xFFFFFFFF))},
+        {"loop beyond the sample", patch(good.size() - 256 - 36, le32(0x7FFFFFFF) + le32(0x7FFFFFFF))},
+        {"bpm 0 and speed 0", patch(76, le16(0) + le16(0))},
+    };
+    for (size_t cut : {size_t(10), size_t(40), size_t(70), size_t(300), patterns + 3, patterns + 100, instruments + 10,
+                       instruments + 200, good.size() - 100})
+        cases.push_back({"truncated", good.substr(0, cut)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int result = load(c.bytes);
+        EXPECT_GE(result, XmOk);
+        EXPECT_LE(result, XmTooMany);
+        if (result == XmOk) {
+            ticks(300);
+            EXPECT_GE(output.period, 2500000u / 255u);
+        }
+    }
+}
+
+TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent)
+{
+    XmSpec spec = emptySong(1, 1, 4);
+    XmInstrumentSpec many;
+    for (int s = 0; s < 16; ++s)
+        many.samples.push_back(squareSample(32));
+    spec.instruments.assign(8, many);  // 128 samples
+    ASSERT_EQ(load(spec), XmOk);
+    EXPECT_EQ(output.samples, kModuleSamples);
+    ticks(10);
+    player.Unload();
+    EXPECT_EQ(output.freed, kModuleSamples);
+}
