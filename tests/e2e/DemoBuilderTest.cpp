@@ -37,7 +37,7 @@ ParamList params(const std::string& text) {
 // The art folders of the demo, relative to Data.
 const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_profile", "menu/new_profile",
                                    "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
-                                   "Lighthouse", "Interface"};
+                                   "Lighthouse", "Interface", "Interface_169"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -180,7 +180,7 @@ TEST_F(DemoBuilder, ArtFoldersFollowTheLayerListFormat) {
         list.parseLayers(text);
         list.parsePaths(readBytes(data(folder) / "paths.txt"));
         EXPECT_EQ(list.header[0], 1024);
-        EXPECT_EQ(list.header[1], 768);
+        EXPECT_EQ(list.header[1], std::string(folder).ends_with("_169") ? 576 : 768);
         EXPECT_EQ(int(list.layers.size()), layers) << "the game's reader sees another layer count";
     }
     PsdLayerList scene;
@@ -239,6 +239,30 @@ TEST_F(DemoBuilder, MenuScreensCarryTheControlsTheFrontEndAddresses) {
         EXPECT_TRUE(std::filesystem::exists(data("menu/optionsf") / p.get("data").substr(1))) << p.get("data");
     }
     EXPECT_EQ(styles, (std::set<std::string>{"normal", "title", "credits", "entry"}));
+}
+
+TEST_F(DemoBuilder, MenuScreensStayWholeOnTheWideScreens) {
+    // In the wide display modes the screens are 576 pixels high; controls snapped to the middle move up
+    // by half the difference, and the background is chosen by resolution.
+    for (const char* screen : kArtFolders) {
+        if (!std::string(screen).starts_with("menu/") || std::string(screen) == "menu/optionsf") continue;
+        SCOPED_TRACE(screen);
+        PsdLayerList list;
+        list.parseLayers(readBytes(data(screen) / "layers_PK.txt"));
+        bool wideBackground = false;
+        for (const PsdLayer& layer : list.layers) {
+            ParamList group = params(layer.groupPath);
+            if (group.has("background")) {
+                wideBackground = wideBackground || params(layer.name).has("res", "1024x576");
+                continue;
+            }
+            if (group.size() == 0) continue;
+            ASSERT_TRUE(group.has("snap", "middle")) << layer.groupPath;
+            int top = layer.top + (576 - 768) / 2;
+            EXPECT_TRUE(top >= 0 && top + layer.height <= 576) << layer.file << " leaves the wide screen";
+        }
+        EXPECT_TRUE(wideBackground);
+    }
 }
 
 TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {

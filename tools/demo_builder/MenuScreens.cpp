@@ -17,20 +17,26 @@ constexpr int kHeight = 768;
 const char* kScreenSettings =
     "<screen fadein_time=0.25 fadeout_time=0.25 fadein=black fadeout=black options_file=optionsf>";
 
-Image menuBackground(Demo& demo) {
-    Image img = paintCoast(kWidth, kHeight, 3, CoastLook{true, 0.25f});
+// The painting behind every menu, with the title in the sky between the lighthouse and the panels.
+Image menuBackground(Demo& demo, int height) {
+    Image img = paintCoast(kWidth, height, 3, CoastLook{true, 0.25f});
     std::u16string title = u"Quenfold";
-    int x = 600 + (380 - measureText(demo.bold, title)) / 2;
-    drawText(img, demo.bold, x + 3, 63, title, argb(150, 0, 0, 0));
-    drawText(img, demo.bold, x, 60, title, argb(255, 255, 244, 214));
+    int x = 250 + (340 - measureText(demo.bold, title)) / 2, y = height * 30 / 100;
+    drawText(img, demo.bold, x + 3, y + 3, title, argb(150, 0, 0, 0));
+    drawText(img, demo.bold, x, y, title, argb(255, 255, 244, 214));
     return img;
 }
 
+struct Backgrounds {
+    Image normal;
+    Image wide;
+};
+
 // Every menu screen shows the same painting behind its controls.
-ArtFolder newScreen(const Image& background) {
+ArtFolder newScreen(const Backgrounds& background) {
     ArtFolder folder(kWidth, kHeight);
     addSettingsLayer(folder, "screen.png", kScreenSettings);
-    addBackground(folder, background);
+    addBackground(folder, background.normal, background.wide);
     return folder;
 }
 
@@ -38,7 +44,7 @@ void save(Demo& demo, const ArtFolder& folder, const std::string& name) {
     demo.check(folder.write(demo.data("menu/" + name)));
 }
 
-void writeStart(Demo& demo, const Image& background) {
+void writeStart(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "pro", {620, 170, 340, 40}, "align=center,middle style=title");
@@ -53,7 +59,7 @@ void writeStart(Demo& demo, const Image& background) {
     save(demo, f, "start");
 }
 
-void writeSelectProfile(Demo& demo, const Image& background) {
+void writeSelectProfile(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "s", {620, 170, 340, 40}, "align=center,middle style=title");
@@ -64,7 +70,7 @@ void writeSelectProfile(Demo& demo, const Image& background) {
     save(demo, f, "select_profile");
 }
 
-void writeNewProfile(Demo& demo, const Image& background) {
+void writeNewProfile(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "in", {620, 200, 340, 80}, "align=center,middle style=title wrap");
@@ -74,7 +80,7 @@ void writeNewProfile(Demo& demo, const Image& background) {
     save(demo, f, "new_profile");
 }
 
-void writeDeleteProfile(Demo& demo, const Image& background) {
+void writeDeleteProfile(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "del_prof", {620, 200, 340, 80}, "align=center,middle style=title wrap");
@@ -84,40 +90,41 @@ void writeDeleteProfile(Demo& demo, const Image& background) {
     save(demo, f, "delete_profile");
 }
 
-void writeOptions(Demo& demo, const Image& background) {
+void writeOptions(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
-    addPanel(f, "panel", {560, 150, 440, 594});
-    addLabel(f, "pro", {580, 166, 400, 40}, "align=center,middle style=title");
-    addSlider(f, "music", {590, 250, 380, 48}, "val=0.64 step=0.1");
-    addSlider(f, "sound", {590, 340, 380, 48}, "val=1 step=0.1");
-    addToggle(f, "checkbox", "fullscreen", {590, 400, 380, 44});
-    addToggle(f, "radio", "p43", {590, 452, 185, 44}, "group=shape");
-    addToggle(f, "radio", "p54", {785, 452, 185, 44}, "group=shape");
-    addToggle(f, "radio", "p169", {590, 504, 185, 44}, "group=shape");
-    addToggle(f, "radio", "p1610", {785, 504, 185, 44}, "group=shape");
-    addToggle(f, "checkbox", "panorama", {590, 556, 380, 44}, "text=\"Wide pictures\" disable");
+    // Compact enough to stay whole when centred on a 576-pixel-high screen.
+    addPanel(f, "panel", {560, 104, 440, 560});
+    addLabel(f, "pro", {580, 116, 400, 40}, "align=center,middle style=title");
+    addSlider(f, "music", {590, 196, 380, 44}, "val=0.64 step=0.1");
+    addSlider(f, "sound", {590, 276, 380, 44}, "val=1 step=0.1");
+    addToggle(f, "checkbox", "fullscreen", {590, 332, 380, 44});
+    addToggle(f, "radio", "p43", {590, 384, 185, 44}, "group=shape");
+    addToggle(f, "radio", "p54", {785, 384, 185, 44}, "group=shape");
+    addToggle(f, "radio", "p169", {590, 436, 185, 44}, "group=shape");
+    addToggle(f, "radio", "p1610", {785, 436, 185, 44}, "group=shape");
+    addToggle(f, "checkbox", "panorama", {590, 488, 380, 44}, "text=\"Wide pictures\" disable");
     // The front end applies the options and changes to the start screen itself, so "ok" has no link.
-    addPushButton(f, "ok", {590, 668, 180, 56});
-    addPushButton(f, "back", {790, 668, 180, 56}, "link=start");
+    addPushButton(f, "ok", {590, 596, 180, 52});
+    addPushButton(f, "back", {790, 596, 180, 52}, "link=start");
     // Second pair for the wide layouts; the front end hides both at start-up.
-    addPushButton(f, "ok2", {590, 668, 180, 56});
-    addPushButton(f, "back2", {790, 668, 180, 56}, "link=start");
+    addPushButton(f, "ok2", {590, 596, 180, 52});
+    addPushButton(f, "back2", {790, 596, 180, 52}, "link=start");
     save(demo, f, "options");
 }
 
-void writeCredits(Demo& demo, const Image& background) {
+void writeCredits(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
-    addPanel(f, "panel", {112, 140, 800, 480});
-    addLabel(f, "c", {132, 160, 760, 48}, "align=center,middle style=title");
-    addLabel(f, "credits", {172, 240, 680, 300}, "align=center,middle style=credits wrap");
+    addPanel(f, "panel", {112, 124, 800, 520});
+    addLabel(f, "c", {132, 140, 760, 48}, "align=center,middle style=title");
+    addLabel(f, "credits", {172, 210, 680, 330}, "align=center,middle style=credits wrap");
     // No link: the front end covers the screen and returns to the start screen itself.
-    addPushButton(f, "back", {362, 650, 300, 56});
+    addPushButton(f, "back", {362, 568, 300, 56});
     save(demo, f, "credits");
 }
 
-void writeLoad(Demo& demo, const Image& background) {
+void writeLoad(Demo& demo, const Backgrounds& background) {
     ArtFolder f = newScreen(background);
-    addLabel(f, "wait", {312, 600, 400, 48}, "align=center,middle style=title text=...");
+    addLabel(f, "wait", {312, 560, 400, 48}, "align=center,middle style=title text=...");
     save(demo, f, "load");
 }
 
@@ -137,7 +144,7 @@ void writeOptionsFile(Demo& demo) {
 } // namespace
 
 void writeMenuScreens(Demo& demo) {
-    const Image background = menuBackground(demo);
+    const Backgrounds background{menuBackground(demo, kHeight), menuBackground(demo, 576)};
     writeOptionsFile(demo);
     writeStart(demo, background);
     writeSelectProfile(demo, background);

@@ -38,31 +38,39 @@ Image hintBar() {
     return img;
 }
 
-} // namespace
-
-void writeSceneInterface(Demo& demo) {
-    ArtFolder f(1024, 768);
+// The interface for a screen `height` pixels high: the to-find bar at its bottom, the popup in its middle.
+ArtFolder interfaceFolder(Demo& demo, int height) {
+    ArtFolder f(1024, height);
     const Argb button = argb(255, 40, 98, 128), pressed = argb(255, 24, 64, 88);
+    const int bar = height - 128, middle = height / 2 - 150;
 
-    f.addLayer("tofind_bar.png", "<static tofind=down>", 0, 640, panel(1024, 128));
-    f.addLayer("tofind_title.png", "<textarea=tofind_title tofind>", 24, 650, Image(150, 32));
-    f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=3 rows=2>", 190, 656, Image(600, 96));
-    f.addLayer("counter.png", "<textarea=counter tofind>", 24, 700, Image(150, 40));
-    f.addLayer("hint_bar.png", "<bar=up hint tofind>", 812, 656, hintBar());
-    f.addLayer("hint_button.png", "<static tofind>", 846, 656, plate(demo, 150, 40, button, u""));
-    f.addLayer("hint_text.png", "<textarea=hint tofind>", 846, 656, Image(150, 40));
-    f.addLayer("menu_button.png", "<static tofind>", 846, 708, plate(demo, 150, 40, button, u"Menu"));
-    f.addLayer("menu_text.png", "<textarea=menu tofind>", 846, 708, Image(150, 40));
+    f.addLayer("tofind_bar.png", "<static tofind=down>", 0, bar, panel(1024, 128));
+    f.addLayer("tofind_title.png", "<textarea=tofind_title tofind>", 24, bar + 10, Image(150, 32));
+    f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=3 rows=2>", 190, bar + 16, Image(600, 96));
+    f.addLayer("counter.png", "<textarea=counter tofind>", 24, bar + 60, Image(150, 40));
+    f.addLayer("hint_bar.png", "<bar=up hint tofind>", 812, bar + 16, hintBar());
+    f.addLayer("hint_button.png", "<static tofind>", 846, bar + 16, plate(demo, 150, 40, button, u""));
+    f.addLayer("hint_text.png", "<textarea=hint tofind>", 846, bar + 16, Image(150, 40));
+    f.addLayer("menu_button.png", "<static tofind>", 846, bar + 68, plate(demo, 150, 40, button, u"Menu"));
+    f.addLayer("menu_text.png", "<textarea=menu tofind>", 846, bar + 68, Image(150, 40));
 
-    f.addLayer("popup.png", "<static popup=fade>", 262, 234, panel(500, 260));
-    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, 260, Image(440, 120));
-    f.addLayer("yes.png", "<confirm=yes popup>", 312, 410, plate(demo, 180, 52, button, u"Yes"));
-    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, 410, plate(demo, 180, 52, pressed, u"Yes"));
-    f.addLayer("no.png", "<confirm=no popup>", 532, 410, plate(demo, 180, 52, button, u"No"));
-    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, 410, plate(demo, 180, 52, pressed, u"No"));
+    f.addLayer("popup.png", "<static popup=fade>", 262, middle, panel(500, 260));
+    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, middle + 26, Image(440, 120));
+    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, plate(demo, 180, 52, button, u"Yes"));
+    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, plate(demo, 180, 52, pressed, u"Yes"));
+    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, plate(demo, 180, 52, button, u"No"));
+    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, plate(demo, 180, 52, pressed, u"No"));
 
     f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, panel(700, 190));
     f.addLayer("keeper.png", "<portait=keeper default dialog>", 178, 55, paintKeeperPortrait());
     f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 340, 64, Image(500, 140));
-    demo.check(f.write(demo.data("Interface")));
+    return f;
+}
+
+} // namespace
+
+void writeSceneInterface(Demo& demo) {
+    demo.check(interfaceFolder(demo, 768).write(demo.data("Interface")));
+    // Scenes read the interface folder with "_169" appended in the wide display modes.
+    demo.check(interfaceFolder(demo, 576).write(demo.data("Interface_169")));
 }

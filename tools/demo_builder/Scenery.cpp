@@ -57,7 +57,8 @@ void paintCliff(Image& img, float cliffTop) {
 }
 
 void paintLighthouse(Image& img, float cx, float base, bool beam) {
-    const float top = base - 220, lampY = top - 46;
+    // The tower keeps its place in the sky on the wide, lower pictures too.
+    const float top = base - float(img.height()) * 0.29f, lampY = top - 46;
     // Tower: tapering, painted in red and white bands.
     std::vector<Point> tower = {{cx - 42, base}, {cx + 42, base}, {cx + 26, top}, {cx - 26, top}};
     fillShape(img, int(cx - 44), int(top - 2), int(cx + 45), int(base + 2), polygon(tower), [&](int x, int y) {

@@ -27,8 +27,10 @@ Image plate(int w, int h, Argb face) {
 // Labels have no picture of their own; the layer only gives the text its box.
 Image emptyPicture(int w, int h) { return Image(w, h); }
 
+// Every menu control keeps its place relative to the screen's middle, so the layout drawn for 1024 x 768
+// is centred on the 1024 x 576 screens of the wide display modes.
 std::string groupName(const std::string& kind, const std::string& control, const std::string& extraKeys) {
-    return "<" + kind + " name=" + control + (extraKeys.empty() ? "" : " " + extraKeys) + ">";
+    return "<" + kind + " name=" + control + " snap=middle" + (extraKeys.empty() ? "" : " " + extraKeys) + ">";
 }
 
 } // namespace
@@ -37,9 +39,9 @@ void addSettingsLayer(ArtFolder& folder, const std::string& file, const std::str
     folder.addLayer(file, name, 0, 0, emptyPicture(1, 1), false);
 }
 
-void addBackground(ArtFolder& folder, const Image& picture) {
+void addBackground(ArtFolder& folder, const Image& picture, const Image& widePicture) {
     folder.beginGroup("<background name=bg>");
-    // One picture for every screen size: the layout is drawn for 1024 x 768 and the others stretch it.
+    folder.addLayer("background_169.png", "<res=1024x576>", 0, 0, widePicture);
     folder.addLayer("background.png", "<res=other>", 0, 0, picture);
     folder.endGroup();
 }
@@ -138,7 +140,7 @@ void addPanel(ArtFolder& folder, const std::string& control, Box box) {
     Image img(box.w, box.h);
     fillRoundedRect(img, 0.5f, 0.5f, float(box.w) - 1, float(box.h) - 1, 18, argb(200, 236, 214, 160));
     fillRoundedRect(img, 3.5f, 3.5f, float(box.w) - 7, float(box.h) - 7, 15, argb(210, 14, 26, 40));
-    folder.beginGroup("<name=" + control + ">");
+    folder.beginGroup("<name=" + control + " snap=middle>");
     folder.addLayer(control + ".png", "<panel>", box.x, box.y, img);
     folder.endGroup();
 }

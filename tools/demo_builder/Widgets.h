@@ -11,8 +11,9 @@ struct Box {
 // The `<screen ...>` settings layer and the text styles, as invisible one-pixel layers.
 void addSettingsLayer(qfcontent::ArtFolder& folder, const std::string& file, const std::string& name);
 
-// A full-screen picture under everything else, chosen by resolution (`res`), in a group of its own.
-void addBackground(qfcontent::ArtFolder& folder, const qfcontent::Image& picture);
+// A full-screen picture under everything else, chosen by resolution (`res`): the wide one on 1024 x 576
+// screens, the other everywhere else.
+void addBackground(qfcontent::ArtFolder& folder, const qfcontent::Image& picture, const qfcontent::Image& widePicture);
 
 // A push button; `extraKeys` go into the group name after the control name (e.g. "link=options hide").
 void addPushButton(qfcontent::ArtFolder& folder, const std::string& control, Box box, const std::string& extraKeys = "");
