@@ -90,18 +90,17 @@ TEST(WindowExit, QuitEventEndsTheProcessWithZero) {
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
-void reportNetworkAtExit() {
-    std::printf("at exit: window=%d error=%d text=%s command line=%s\n", WindowExists() ? 1 : 0,
-                RUV::Network().networkError ? 1 : 0, RUV::Network().lastErrorText.c_str(), RUV::CommandLine().c_str());
-}
-
 TEST(StartupExit, RefusedSocketLayerStillReachesTheFrameLoop) {
     auto result = qftest::runInChild([] {
         RUV::SetSocketLayer({[](int, int) { return -1; }, [] { return 10093; }});
-        SetExitHook(reportNetworkAtExit);
-        // The close request can only be queued once start-up has brought the window system up; the
-        // frame loop's first pump then ends the process.
+        // The close request can only be queued once start-up has brought the window system up, which
+        // comes after the network step; the frame loop's first pump then ends the process.
         std::thread closer([] {
+            while (!SDL_WasInit(SDL_INIT_VIDEO)) SleepMs(1);
+            // Printed before the close request, which ends the process at the next pump.
+            std::printf("network: error=%d text=%s command line=%s\n", RUV::Network().networkError ? 1 : 0,
+                        RUV::Network().lastErrorText.c_str(), RUV::CommandLine().c_str());
+            std::fflush(stdout);
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             while (SDL_PushEvent(&quit) != 1) SleepMs(1);
@@ -113,7 +112,7 @@ TEST(StartupExit, RefusedSocketLayerStillReachesTheFrameLoop) {
     });
     ASSERT_TRUE(result.exited) << result.output;
     EXPECT_EQ(result.status, 0) << result.output;
-    EXPECT_NE(result.output.find("at exit: window=1 error=1 text=Could not init network: WSAStartup not yet called "
+    EXPECT_NE(result.output.find("network: error=1 text=Could not init network: WSAStartup not yet called "
                                  "command line=a b c\n"),
               std::string::npos)
         << result.output;
