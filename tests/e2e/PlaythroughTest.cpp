@@ -23,6 +23,11 @@ std::string binaryDir() {
 std::vector<Stage> playthroughStages() {
     std::vector<Stage> stages;
 
+    Stage sound;
+    sound.name = "the sound device opens at start-up";
+    sound.consoleLines = {"Using device:", "OpenAL: created 64 sources"};
+    stages.push_back(sound);
+
     Stage window;
     window.name = "the game window opens";
     window.check = [](Session& s) -> std::string {
