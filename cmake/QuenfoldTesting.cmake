@@ -1,11 +1,13 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
-# qf_add_test(<name> LABEL <subsystem> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s])
+# qf_add_test(<name> LABEL <subsystem> SOURCES ... [LIBS ...] [ENV ...] [TIMEOUT s] [SERIAL])
 # One GoogleTest executable; every case becomes its own ctest entry carrying the subsystem label.
 # Tests that open a window or a sound device get the software GL / null audio environment by default.
+# SERIAL runs each case with no other test beside it: for cases that need the X server's keyboard
+# focus or pointer, which any other test's window would take.
 function(qf_add_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "SERIAL" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_LABEL)
     message(FATAL_ERROR "qf_add_test(${name}) needs a LABEL")
   endif()
@@ -27,5 +29,5 @@ function(qf_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT})
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} RUN_SERIAL ${T_SERIAL})
 endfunction()

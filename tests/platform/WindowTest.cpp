@@ -1,8 +1,6 @@
-// The real SDL window with OpenGL under an X server: opening, events through the pump, the status
-// line, pointer capture, shared contexts and the full-screen focus handling.
-#include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
+// The real SDL window with OpenGL under an X server: opening, reconfiguring, events through the pump,
+// the status line, shared contexts and full screen.
+#include "WindowTestSupport.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -15,45 +13,7 @@
 namespace {
 
 using namespace Kest3;
-
-SDL_Window* openTestWindow(const std::u16string& title, int width = 1024, int height = 768) {
-    SetSleepInBackground(false);
-    SetVideoMode(width, height, false);
-    SetWindowTitle(title);
-    WindowRequest r = CurrentWindowRequest();
-    if (!OpenWindow(r.mode, r.width, r.height, &r.title)) return nullptr;
-    UpdateScreenSize();
-    return SDL_GL_GetCurrentWindow();
-}
-
-// The X server hands out focus asynchronously; pump until it arrived (bounded, not timed).
-bool pumpUntilFocused(SDL_Window* window) {
-    for (int i = 0; i < 500; ++i) {
-        PumpEvents();
-        if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
-        SleepMs(5);
-    }
-    return false;
-}
-
-void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat = 0, Uint16 mod = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.mod = mod;
-    SDL_PushEvent(&e);
-}
-
-void pushWindowEvent(SDL_Window* window, Uint8 event) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = event;
-    e.window.windowID = SDL_GetWindowID(window);
-    SDL_PushEvent(&e);
-}
+using namespace qftest;
 
 TEST(Window, OpensWithTheTitleSizeAndASoftwareCompatibilityContext) {
     SDL_Window* window = openTestWindow(u"Quenfold \u0141\u00f3d\u017a");
@@ -84,12 +44,6 @@ TEST(Window, OpensWithTheTitleSizeAndASoftwareCompatibilityContext) {
     SDL_GL_GetAttribute(SDL_GL_DOUBLEBUFFER, &doubleBuffer);
     EXPECT_GE(depth, 24);
     EXPECT_EQ(doubleBuffer, 1);
-}
-
-TEST(Window, ShownWindowGetsTheFocus) {
-    SDL_Window* window = openTestWindow(u"Quenfold");
-    ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(pumpUntilFocused(window));
 }
 
 TEST(Window, ReconfiguringKeepsTheContextAndItsTextures) {
@@ -123,7 +77,6 @@ TEST(Window, ReconfiguringKeepsTheContextAndItsTextures) {
 TEST(Window, PushedKeysReachTheStateThroughThePump) {
     SDL_Window* window = openTestWindow(u"Quenfold");
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntilFocused(window));
     while (PopChar() != 0) {}
 
     push(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE);
@@ -210,34 +163,6 @@ TEST(Window, TitledWindowKeepsItsTitle) {
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Quenfold");
 }
 
-TEST(Window, CapturedPointerIsHiddenGrabbedAndRecentred) {
-    SDL_Window* window = openTestWindow(u"Quenfold");
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntilFocused(window));
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-
-    SetMouseFree(false);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
-    EXPECT_TRUE(SDL_GetWindowMouseGrab(window));
-    EXPECT_FALSE(CursorShown());
-    SDL_WarpMouseInWindow(window, 100, 100);
-    PumpEvents();
-    // The pump put the cursor back in the middle of the window; let the X server catch up.
-    int x = -1, y = -1;
-    for (int i = 0; i < 200 && (x != 512 || y != 384); ++i) {
-        SleepMs(2);
-        PumpEvents();
-        SDL_GetMouseState(&x, &y);
-    }
-    EXPECT_EQ(x, 512);
-    EXPECT_EQ(y, 384);
-
-    SetMouseFree(true);
-    EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
-    EXPECT_FALSE(SDL_GetWindowMouseGrab(window));
-    EXPECT_TRUE(CursorShown());
-}
-
 TEST(Window, SharedContextSeesTheWindowsTexturesFromAWorker) {
     SDL_Window* window = openTestWindow(u"Quenfold");
     ASSERT_NE(window, nullptr);
@@ -264,77 +189,6 @@ TEST(Window, SharedContextSeesTheWindowsTexturesFromAWorker) {
     EXPECT_TRUE(MakeWindowContextCurrent());
     EXPECT_TRUE(glIsTexture(texture));
 }
-
-// Records what full screen asked of the display, since a virtual X server cannot switch modes.
-class RecordingDisplay : public IDisplayBackend {
-public:
-    std::vector<DisplayModeInfo> Modes() override { return {{800, 600, 60, 24}, {1024, 768, 60, 24}}; }
-    DisplayModeInfo Desktop() override { return {1280, 1024, 60, 24}; }
-    bool EnterFullScreen(const DisplayModeInfo& mode) override {
-        calls += "enter " + std::to_string(mode.width) + "x" + std::to_string(mode.height) + ";";
-        return true;
-    }
-    void EnterDesktopFullScreen() override { calls += "desktop;"; }
-    void LeaveFullScreen() override { calls += "leave;"; }
-    void Minimize() override { calls += "minimise;"; }
-    void Restore() override { calls += "restore;"; }
-    std::string calls;
-};
-
-TEST(Window, FullScreenGivesTheModeBackWhileAwayAndTakesItAgainOnReturn) {
-    RecordingDisplay display;
-    SetDisplayBackendForTesting(&display);
-    SetSleepInBackground(false);
-    SetVideoMode(1024, 768, true);
-    WindowRequest r = CurrentWindowRequest();
-    ASSERT_EQ(r.mode, FullScreen);
-    int width = r.width, height = r.height;
-    ASSERT_TRUE(OpenWindow(r.mode, width, height, &r.title));
-    EXPECT_EQ(display.calls, "enter 1024x768;");
-    DisplayModeInfo saved;
-    ASSERT_TRUE(FullScreenModeApplied(&saved));
-    EXPECT_EQ(saved.width, 1024);
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
-    ASSERT_TRUE(pumpUntilFocused(window));
-    SetMouseFree(false);
-    display.calls.clear();
-
-    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
-    PumpEvents();
-    EXPECT_EQ(display.calls, "leave;minimise;");
-    EXPECT_FALSE(WindowActive());
-    EXPECT_TRUE(CursorShown());
-
-    display.calls.clear();
-    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
-    PumpEvents();
-    EXPECT_EQ(display.calls, "restore;enter 1024x768;");
-    EXPECT_TRUE(WindowActive());
-    EXPECT_FALSE(CursorShown());  // free was not requested: captured again
-    SetDisplayBackendForTesting(nullptr);
-}
-
-TEST(Window, WindowedFocusChangesOnlyMoveThePointerCapture) {
-    SDL_Window* window = openTestWindow(u"Quenfold");
-    ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(pumpUntilFocused(window));
-    SetMouseFree(false);
-    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST);
-    PumpEvents();
-    EXPECT_FALSE(WindowActive());
-    EXPECT_TRUE(CursorShown());
-    EXPECT_FALSE(FullScreenModeApplied());
-    pushWindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED);
-    PumpEvents();
-    EXPECT_TRUE(WindowActive());
-    EXPECT_FALSE(CursorShown());
-}
-
-} // namespace
-
-namespace {
-
-using namespace Kest3;
 
 // The virtual X server lists only its own 1280 x 1024 mode, larger than the request: no mode change,
 // the window covers the desktop; going back to a window gives the requested client size again.

@@ -23,6 +23,11 @@ qf_add_test(platform_window_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowTest.cpp
   LIBS ${window_test_libs} PkgConfig::GL)
 
+# Keyboard focus and the pointer belong to whichever window opened last: these run alone.
+qf_add_test(platform_window_focus_test LABEL platform SERIAL
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowFocusTest.cpp
+  LIBS ${window_test_libs})
+
 qf_add_test(platform_window_process_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowProcessTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/X11Windows.cpp

@@ -1,0 +1,52 @@
+#pragma once
+// Opening the test window and feeding it events, shared by the window tests.
+#include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <string>
+
+namespace qftest {
+
+inline SDL_Window* openTestWindow(const std::u16string& title, int width = 1024, int height = 768) {
+    Kest3::SetSleepInBackground(false);
+    Kest3::SetVideoMode(width, height, false);
+    Kest3::SetWindowTitle(title);
+    Kest3::WindowRequest r = Kest3::CurrentWindowRequest();
+    if (!Kest3::OpenWindow(r.mode, r.width, r.height, &r.title)) return nullptr;
+    Kest3::UpdateScreenSize();
+    return SDL_GL_GetCurrentWindow();
+}
+
+// The X server hands out focus asynchronously; pump until it arrived (bounded, not timed).
+inline bool pumpUntilFocused(SDL_Window* window) {
+    for (int i = 0; i < 500; ++i) {
+        Kest3::PumpEvents();
+        if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
+        Kest3::SleepMs(5);
+    }
+    return false;
+}
+
+inline void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat = 0, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.scancode = scancode;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+inline void pushWindowEvent(SDL_Window* window, Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
+    e.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&e);
+}
+
+} // namespace qftest
