@@ -17,7 +17,7 @@ int StreamQueue::Live()
 }
 
 StreamQueue::StreamQueue(VoiceHandle handle, int channels, int rate)
-    : handle_(handle), channels_(channels < 1 ? 1 : channels), rate_(rate)
+    : handle_(handle), channels_(channels < 1 ? 1 : channels)
 {
     live_.fetch_add(1);
     std::printf("Allocated QPBC %p [%d %d]\n", static_cast<void*>(this), channels, rate);

@@ -47,7 +47,6 @@ private:
 
     const VoiceHandle handle_;
     const int channels_;
-    const int rate_;
     SystemMutex entryMutex_;
     std::deque<StreamEntry> entries_;  // guarded by entryMutex_
     bool hold_ = true;                  // guarded by entryMutex_

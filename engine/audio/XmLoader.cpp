@@ -64,7 +64,8 @@ uint32_t ModuleReader::ReadBlock(void* destination, uint32_t bytes)
         done += n;
         position_ += n;
     }
-    std::memset(out + done, 0, bytes - done);
+    if (done < bytes)
+        std::memset(out + done, 0, bytes - done);
     return done;
 }
 
