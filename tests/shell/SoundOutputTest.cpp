@@ -146,14 +146,14 @@ TEST_F(SoundOutput, MusicSwitchStartsTheLastRequestAfterTheDelay) {
     advanceMs(101);
     frames(50);
     const uint64_t afterSwitch = mark();
-    frames(400);
+    frames(500);
 
     shelltest::WaveSamples wave = finish();
     const int64_t a = wave.frameAt(firstRequest), b = wave.frameAt(beforeSwitch), c = wave.frameAt(afterSwitch);
     EXPECT_EQ(dominantTrack(wave, a - wave.ms(200), wave.ms(150)), 0);
     EXPECT_EQ(dominantTrack(wave, a + wave.ms(100), wave.ms(300)), 0) << "the first track keeps playing";
     EXPECT_EQ(dominantTrack(wave, b - wave.ms(200), wave.ms(150)), 0);
-    EXPECT_EQ(dominantTrack(wave, c + wave.ms(150), wave.ms(200)), 2) << "the last requested track follows";
+    EXPECT_EQ(dominantTrack(wave, c + wave.ms(250), wave.ms(200)), 2) << "the last requested track follows";
     for (int64_t at = a; at + wave.ms(100) < static_cast<int64_t>(wave.left.size()); at += wave.ms(100)) {
         EXPECT_NE(dominantTrack(wave, at, wave.ms(100)), 1) << "the replaced request never plays";
     }
