@@ -184,6 +184,9 @@ void Device_GL::leaveTarget() {
 void Device_GL::SetTarget(RenderTarget* target) {
     if (!target) target = &screen_;
     if (target != current_) leaveTarget();
+    // llvmpipe lets a later draw sample a framebuffer object's texture without the drawing into it
+    // unless that drawing was flushed first.
+    if (target != current_ && current_->framebuffer) glFlush();
     current_ = target;
     if (fboEnabled_) {
         glBindFramebufferEXT(GL_FRAMEBUFFER_EXT, target->framebuffer);
@@ -234,6 +237,8 @@ RenderTarget* Device_GL::CreateTarget(int width, int height, DeviceTexture* cons
         target->viewport[3] = std::min(smallestPowerOfTwoAtLeast(height), largestPowerOfTwoAtMost(screen_.height));
         return target.release();
     }
+    // GL's first row is the bottom: a picture at the texture's upper left starts at its top rows.
+    target->viewport[1] = colour[0] ? colour[0]->height - height : 0;
     target->viewport[2] = width;
     target->viewport[3] = height;
     const auto layout = std::make_tuple(width, height, target->mask);
@@ -271,6 +276,12 @@ RenderTarget* Device_GL::CreateTarget(int width, int height, DeviceTexture* cons
     framebuffers_[layout] = framebuffer;
     target->framebuffer = framebuffer;
     return target.release();
+}
+
+void Device_GL::TargetTextureSize(int width, int height, int& textureWidth, int& textureHeight) const {
+    const bool powers = fboEnabled_ && !hasNonPowerOfTwo_;
+    textureWidth = powers ? smallestPowerOfTwoAtLeast(width) : width;
+    textureHeight = powers ? smallestPowerOfTwoAtLeast(height) : height;
 }
 
 void Device_GL::DeleteTarget(RenderTarget* target) {

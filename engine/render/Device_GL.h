@@ -101,6 +101,9 @@ public:
     void SetTarget(RenderTarget* target);                             // nullptr: the screen
     void TargetSize(int& width, int& height);
     RenderTarget* CreateTarget(int width, int height, DeviceTexture* const colour[4], DeviceTexture* depth);
+    // The size of the textures a target of that size draws into: powers of two for framebuffer objects
+    // on a driver without non-power-of-two textures (the picture then sits at their upper left).
+    void TargetTextureSize(int width, int height, int& textureWidth, int& textureHeight) const;
     void DeleteTarget(RenderTarget* target);
     DeviceTexture* CreateTexture(int format, int width, int height, const void* pixels, uint32_t flags, DeviceTexture* reuse);
     // Any thread. `name` is used in messages. Width and height receive the picture's own size.

@@ -50,8 +50,9 @@ std::unique_ptr<Image_low> Image_low::CreateFromFile(IFile& file) {
 std::unique_ptr<Image_low> Image_low::CreateTarget(int width, int height) {
     std::unique_ptr<Image_low> image(new Image_low);
     image->image_->CreateTarget(width, height);
-    image->width_ = image->textureWidth_ = width;
-    image->height_ = image->textureHeight_ = height;
+    image->width_ = width;
+    image->height_ = height;
+    image->image_->TextureSize(image->textureWidth_, image->textureHeight_);
     return image;
 }
 

@@ -131,8 +131,10 @@ bool RenderImage::CreateTarget(int width, int height) {
     CRender* context = CurrentContext();
     if (!context || width <= 0 || height <= 0) return false;
     Device_GL& device = context->Device();
-    DeviceTexture* texture = device.CreateTexture(256, width, height, nullptr, TextureNoMipmaps, nullptr);
-    DeviceTexture* depth = device.CreateTexture(130, width, height, nullptr, TextureNoMipmaps, nullptr);
+    int textureWidth = 0, textureHeight = 0;
+    device.TargetTextureSize(width, height, textureWidth, textureHeight);
+    DeviceTexture* texture = device.CreateTexture(256, textureWidth, textureHeight, nullptr, TextureNoMipmaps, nullptr);
+    DeviceTexture* depth = device.CreateTexture(130, textureWidth, textureHeight, nullptr, TextureNoMipmaps, nullptr);
     DeviceTexture* colour[4] = {texture, nullptr, nullptr, nullptr};
     RenderTarget* target = texture ? device.CreateTarget(width, height, colour, depth) : nullptr;
     if (!target) {
