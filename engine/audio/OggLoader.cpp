@@ -95,7 +95,8 @@ SoundFormatInfo OggLoader::GetFormat()
     return result;
 }
 
-int64_t OggLoader::ReadPlanar(void* const* channels, int64_t samples)
+template <typename Sink>
+int64_t OggLoader::Decode(int64_t samples, Sink&& sink)
 {
     if (!open_ || finished_)
         return 0;
@@ -116,11 +117,31 @@ int64_t OggLoader::ReadPlanar(void* const* channels, int64_t samples)
             finished_ = true;
             break;
         }
-        for (int c = 0; c < channels_; ++c)
-            std::memcpy(static_cast<float*>(channels[c]) + done, pcm[c], size_t(got) * sizeof(float));
+        sink(pcm, done, got);
         done += got;
     }
     return done;
+}
+
+int64_t OggLoader::ReadPlanar(void* const* channels, int64_t samples)
+{
+    return Decode(samples, [&](float** pcm, int64_t at, long count) {
+        for (int c = 0; c < channels_; ++c)
+            std::memcpy(static_cast<float*>(channels[c]) + at, pcm[c], size_t(count) * sizeof(float));
+    });
+}
+
+int64_t OggLoader::ReadConverted(void* buffer, int64_t samples, int format)
+{
+    if (format != SampleS16LE)
+        return SoundLoader::ReadConverted(buffer, samples, format);
+    auto* out = static_cast<int16_t*>(buffer);
+    return Decode(samples, [&](float** pcm, int64_t at, long count) {
+        int16_t* frame = out + at * channels_;
+        for (long i = 0; i < count; ++i)
+            for (int c = 0; c < channels_; ++c)
+                *frame++ = FloatToS16(pcm[c][i]);
+    });
 }
 
 std::unique_ptr<SoundLoader> OggLoader::Clone()

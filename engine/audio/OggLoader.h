@@ -16,6 +16,8 @@ public:
 
     bool Open(std::unique_ptr<IFile> file) override;
     int64_t ReadPlanar(void* const* channels, int64_t samples) override;
+    // Streams and buffers ask for 16-bit: converted straight from the decoder's arrays, no scratch pass.
+    int64_t ReadConverted(void* buffer, int64_t samples, int format) override;
     SoundFormatInfo GetFormat() override;
     std::unique_ptr<SoundLoader> Clone() override;
     int64_t TellSample() override;
@@ -23,6 +25,9 @@ public:
 
 private:
     void Clear();
+    // Decodes up to `samples` frames, handing each decoded piece (arrays, offset, count) to `sink`.
+    template <typename Sink>
+    int64_t Decode(int64_t samples, Sink&& sink);
 
     OggVorbis_File vorbis_{};
     bool open_ = false;

@@ -42,19 +42,6 @@ void storeFloat(uint8_t* p, float f, bool big)
         p[i] = big ? bytes[3 - i] : bytes[i];
 }
 
-int16_t floatTo16(float f)
-{
-    // Truncation toward zero, then clamping; NaN counts as silence.
-    float scaled = f * 32767.0f;
-    if (!(scaled == scaled))
-        return 0;
-    if (scaled >= 32767.0f)
-        return 32767;
-    if (scaled <= -32768.0f)
-        return -32768;
-    return static_cast<int16_t>(scaled);
-}
-
 // One converter per (from, to) pair, chosen at compile time, so the inner loop has no format tests.
 template <int From, int To>
 void convertPair(const uint8_t* src, uint8_t* dst, size_t count)
@@ -81,9 +68,9 @@ void convertPair(const uint8_t* src, uint8_t* dst, size_t count)
         } else {
             float f = loadFloat(src, isBigEndian(From));
             if constexpr (isEight(To))
-                dst[0] = static_cast<uint8_t>((floatTo16(f) >> 8) + (To == SampleU8 ? 128 : 0));
+                dst[0] = static_cast<uint8_t>((FloatToS16(f) >> 8) + (To == SampleU8 ? 128 : 0));
             else if constexpr (isSixteen(To))
-                store16(dst, floatTo16(f), isBigEndian(To));
+                store16(dst, FloatToS16(f), isBigEndian(To));
             else
                 storeFloat(dst, f, isBigEndian(To));
         }

@@ -34,6 +34,19 @@ constexpr bool IsConvertibleFormat(int format)
     return format >= SampleU8 && format <= SampleF32BE;
 }
 
+// Float to 16-bit as every converter does it: times 32767, truncated toward zero, clamped.
+inline int16_t FloatToS16(float f)
+{
+    float scaled = f * 32767.0f;
+    if (!(scaled == scaled))
+        return 0;  // NaN counts as silence
+    if (scaled >= 32767.0f)
+        return 32767;
+    if (scaled <= -32768.0f)
+        return -32768;
+    return static_cast<int16_t>(scaled);
+}
+
 // Converts `count` values from one of formats 1-6 to another (or the same). Source and destination
 // must not overlap.
 void ConvertSamples(int from, int to, const void* source, void* destination, size_t count);
