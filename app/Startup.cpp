@@ -3,6 +3,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Render.h"
 
 namespace RUV {
 namespace {
@@ -29,16 +30,15 @@ void openSoundDevice() {
 }
 
 void openRenderFacade() {
-    // Until the render facade exists the window is opened directly; the facade's device will open it
-    // with the same stored request.
-    Kest3::WindowRequest request = Kest3::CurrentWindowRequest();
-    Kest3::OpenWindow(request.mode, request.width, request.height, &request.title);
+    // The facade's device opens the window with the stored request ("NO_VSYNC").
+    Kest3::RenderInit();
 }
 
 [[noreturn]] void runFrontEnd() {
     // Until the front end takes over the loop, keep the window alive; closing it ends the process.
     for (;;) {
-        Kest3::PresentWindow(Kest3::FrameCounters{});
+        Kest3::BeginFrame();
+        Kest3::EndFrame();
         Kest3::PumpEvents();
     }
 }
