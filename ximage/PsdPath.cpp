@@ -201,3 +201,16 @@ void BoundingPolygon::randomPoint(float& x, float& y) const {
     x = r1 * t->ax + r2 * t->bx + r3 * t->cx;
     y = r1 * t->ay + r2 * t->by + r3 * t->cy;
 }
+
+bool BoundingPolygon::contains(float x, float y) const {
+    for (const auto& t : triangles) {
+        // The same side of all three edges, whichever way the triangle winds.
+        const float d1 = (t.bx - t.ax) * (y - t.ay) - (t.by - t.ay) * (x - t.ax);
+        const float d2 = (t.cx - t.bx) * (y - t.by) - (t.cy - t.by) * (x - t.bx);
+        const float d3 = (t.ax - t.cx) * (y - t.cy) - (t.ay - t.cy) * (x - t.cx);
+        const bool negative = d1 < 0 || d2 < 0 || d3 < 0;
+        const bool positive = d1 > 0 || d2 > 0 || d3 > 0;
+        if (!(negative && positive)) return true;
+    }
+    return false;
+}

@@ -35,6 +35,8 @@ struct BoundingPolygon {
     bool empty() const { return totalArea <= 0 || triangles.empty(); }
     // Uses Kest3::Rand. On an empty polygon the result is (0, 0); callers fall back to a rectangle.
     void randomPoint(float& x, float& y) const;
+    // Whether the point lies in one of the triangles (edges included).
+    bool contains(float x, float y) const;
 };
 
 struct PsdPath {

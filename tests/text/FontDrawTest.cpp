@@ -45,7 +45,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(xitest::startRender()) << "no OpenGL window (run under Xvfb)";
         dir.write("font/font.png", textFormPicture());
-        dir.write("font/font.data", "10 2\n65 0 0 6\n66 6 0 8\n\n\n");
+        // The space takes the first 4 white columns, so a drawn space would show.
+        dir.write("font/font.data", "10 3\n32 0 0 4\n65 0 0 6\n66 6 0 8\n\n");
         dir.write("list/font.png", codeListPicture());
         dir.write("list/font.data", std::string("\xFF\xFE" "A\0B\0", 6));
     }
@@ -192,6 +193,25 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     EXPECT_TRUE(xitest::near(screen, 601, 601, Green));
     EXPECT_TRUE(xitest::near(screen, 601, 611, Green));
     EXPECT_TRUE(xitest::near(screen, 601, 621, Black));
+
+    // Justified: a line broken inside its paragraph spreads its words over the box; the last line does not.
+    TextBlock justified;
+    justified.setStyles(&styles);
+    justified.setStyle("label");
+    justified.setWrap(true);
+    justified.setAlign(TextBlock::Justify, TextBlock::Top);
+    justified.setBox(700, 600, 24, 40);
+    justified.setText(u"A A AB");
+    EXPECT_EQ(justified.lines(), (std::vector<std::u16string>{u"A A ", u"AB"}));
+    xitest::beginCleanFrame();
+    justified.draw(0, 0, -1, -1);
+    const auto spread = xitest::endFrameAndGrab();
+    EXPECT_TRUE(xitest::near(spread, 705, 602, Green));
+    EXPECT_TRUE(xitest::near(spread, 707, 602, Black));   // spaces are not drawn, only counted
+    EXPECT_TRUE(xitest::near(spread, 713, 602, Black));   // 4 free pixels went into the one gap
+    EXPECT_TRUE(xitest::near(spread, 714, 602, Green));
+    EXPECT_TRUE(xitest::near(spread, 700, 612, Green));   // the last line starts at the left edge
+    EXPECT_TRUE(xitest::near(spread, 706, 612, Black));   // red B under a green colour
 
     TextBlock hidden;
     hidden.setStyles(&styles);

@@ -208,12 +208,28 @@ TEST(Polygons, RandomPointsStayInsideAndCoverTheArea) {
         ASSERT_GE(x, -0.01f);
         ASSERT_GE(y, -0.01f);
         ASSERT_FALSE(x > 10.01f && y > 10.01f) << x << "," << y;  // the cut-out corner of the L
+        ASSERT_TRUE(polygon.contains(x, y)) << x << "," << y;
         if (x > 10 && y < 10) ++upperRight;
         if (x < 10 && y > 10) ++lowerLeft;
     }
     // Each arm is a third of the area.
     EXPECT_NEAR(upperRight, 1000, 150);
     EXPECT_NEAR(lowerLeft, 1000, 150);
+}
+
+TEST(Polygons, PointInPolygon) {
+    const PsdLayerList list = readPaths(polygonPath({{0, 0}, {20, 0}, {20, 10}, {10, 10}, {10, 20}, {0, 20}}));
+    BoundingPolygon polygon;
+    ASSERT_TRUE(list.paths[0].toPolygon(polygon));
+    struct Case {
+        float x, y;
+        bool inside;
+    } const cases[] = {
+        {5, 5, true}, {15, 5, true}, {5, 15, true}, {15, 15, false}, {0, 0, true}, {20, 10, true},
+        {-1, 5, false}, {21, 5, false}, {5, 21, false}, {10.5f, 10.5f, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(polygon.contains(c.x, c.y), c.inside) << c.x << "," << c.y;
+    EXPECT_FALSE(BoundingPolygon{}.contains(0, 0));
 }
 
 TEST(Polygons, EmptyPolygonGivesTheOrigin) {
