@@ -38,7 +38,6 @@ uint32_t readLE32(const uint8_t* p) {
 
 bool isPng(const uint8_t* b, size_t n) { return n >= 8 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0; }
 bool isJpeg(const uint8_t* b, size_t n) { return n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF; }
-bool isDds(const uint8_t* b, size_t n) { return n >= 4 && std::memcmp(b, "DDS ", 4) == 0; }
 
 bool jpegSize(const uint8_t* b, size_t n, int& width, int& height) {
     size_t i = 2;
@@ -89,11 +88,6 @@ bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, Deco
     } else if (isJpeg(bytes, size)) {
         type = IL_JPG;
         if (!jpegSize(bytes, size, width, height)) return false;
-    } else if (isDds(bytes, size)) {
-        type = IL_DDS;
-        if (size < 128) return false;
-        width = int(std::min<uint32_t>(readLE32(bytes + 16), uint32_t(MaxImageSide) + 1));
-        height = int(std::min<uint32_t>(readLE32(bytes + 12), uint32_t(MaxImageSide) + 1));
     } else {
         return false;
     }

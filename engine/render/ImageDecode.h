@@ -20,7 +20,8 @@ constexpr int MaxImageSide = 16384;
 constexpr int64_t MaxImagePixels = int64_t(64) * 1024 * 1024;
 
 void StartImageLibrary();
-// PNG, JPEG or DDS bytes (the magic decides). False for anything else or anything undecodable.
+// PNG or JPEG bytes (the magic decides). False for anything else or anything undecodable. DDS files
+// never reach the library: its reader allocates whatever sizes a header claims; the device reads them.
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out);
 // The "jpga" container: the colour part, with the alpha part's luminance as alpha when it decodes to
 // the same size. False when the container or its colour part is unusable.

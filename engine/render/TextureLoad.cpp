@@ -114,10 +114,11 @@ DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_
     const uint64_t started = TimeMicros();
     DdsFile dds;
     const DdsVerdict verdict = ParseDds(bytes, size, maxTextureSide_, dds);
-    // A DDS whose sizes do not fit the file is refused here; handing it on would let the image
-    // library read past the end.
-    if (verdict == DdsVerdict::Malformed) return nullptr;
-    if (verdict == DdsVerdict::Accepted && hasCompression_) {
+    // DDS files are read here alone: the image library's reader allocates whatever a header claims.
+    // Compressed surfaces need the driver's texture compression.
+    if (verdict != DdsVerdict::NotDds && (verdict != DdsVerdict::Accepted || (dds.compressed && !hasCompression_)))
+        return nullptr;
+    if (verdict == DdsVerdict::Accepted) {
         std::vector<uint8_t> copy(bytes, bytes + size);
         DDS_uploader uploader(*this, dds, copy);
         RunOnRenderThread(uploader);
