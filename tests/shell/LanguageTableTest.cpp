@@ -83,6 +83,8 @@ TEST_F(LanguageFile, SectionsAndEntries) {
          utf16(u"x[menu]<k>v^[end]", false), "menu", true, {{"k", u"v", 0}}},
         {"a file in UTF-8 behind its mark reads too", "\xEF\xBB\xBF[menu]<k>Wczytywanie \xC5\x82" "adnie^[e]", "menu",
          true, {{"k", u"Wczytywanie \u0142adnie", 0}}},
+        {"a big-endian file behind its mark reads too",
+         std::string("\xFE\xFF\0[\0m\0e\0n\0u\0]\0<\0k\0>\0v\0^\0[", 26), "menu", true, {{"k", u"v", 0}}},
         {"missing section", utf16(u"[menu]<k>v^[end]"), "chapters", false, {{"k", u""}}},
     };
     for (const Case& c : cases) {
