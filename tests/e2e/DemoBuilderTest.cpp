@@ -9,6 +9,8 @@
 #include "DemoFiles.h"
 #include "game/LanguageTable.h"
 #include "support/TempDir.h"
+#include "text/BitmapFont.h"
+#include "text/TextReader.h"
 #include "ximage/ParamList.h"
 #include "ximage/PsdLayerList.h"
 
@@ -77,6 +79,9 @@ TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     EXPECT_EQ(wav[34], 16) << "16 bits per sample";
     EXPECT_EQ(wav.substr(36, 4), "data");
     EXPECT_TRUE(qfe2e::utf16LeText(language())) << "lang.txt must be UTF-16 LE with its byte-order mark";
+    DecodedText decoded = decodeText(language());
+    EXPECT_EQ(decoded.encoding, TextEncoding::Utf16LE) << "as the game's text reader sees it";
+    EXPECT_TRUE(decoded.hadByteOrderMark);
     for (const char* story : {"startup.txt", "game.txt"}) {
         EXPECT_FALSE(readBytes(data(story)).empty()) << story;
     }
@@ -134,6 +139,12 @@ TEST_F(DemoBuilder, FontHasAGlyphForEveryCharacterOfTheTexts) {
             << "glyph " << code << " lies outside font.png";
         codes.insert(char16_t(code));
     }
+    std::vector<FontGlyph> parsed;
+    int parsedHeight = 0;
+    EXPECT_TRUE(isTextFontData(fontData)) << "as the game's font reader sees it";
+    EXPECT_TRUE(parseTextFontData(fontData, parsed, parsedHeight));
+    EXPECT_EQ(int(parsed.size()), count);
+    EXPECT_EQ(parsedHeight, lineHeight);
     std::u16string texts = *qfe2e::utf16LeText(language());
     for (char16_t c : texts)
         if (c >= 0x20) {
