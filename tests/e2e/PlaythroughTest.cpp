@@ -23,10 +23,10 @@ std::string binaryDir() {
 std::vector<Stage> playthroughStages() {
     std::vector<Stage> stages;
 
-    Stage sound;
-    sound.name = "the sound device opens at start-up";
-    sound.consoleLines = {"Using device:", "OpenAL: created 64 sources"};
-    stages.push_back(sound);
+    Stage startup;
+    startup.name = "start-up opens the sound device, then the renderer";
+    startup.consoleLines = {"Using device:", "OpenAL: created 64 sources", "RENDER PARAMETERS: NO_VSYNC"};
+    stages.push_back(startup);
 
     Stage window;
     window.name = "the game window opens";
