@@ -8,6 +8,7 @@
 
 #include "DemoFiles.h"
 #include "game/LanguageTable.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "text/BitmapFont.h"
 #include "text/TextReader.h"
@@ -315,6 +316,29 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             }
         }
         EXPECT_GT(count, 0);
+    }
+}
+
+TEST(DemoBuilderCommandLine, RefusesWhatItCannotDo) {
+    const std::string builder = std::string(std::getenv("QF_BINARY_DIR") ? std::getenv("QF_BINARY_DIR") : ".") +
+                                "/tools/quenfold-demo-builder";
+    qftest::TempDir dir;
+    dir.write("occupied", "a file where the Data folder would go");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{}, 2, "usage: quenfold-demo-builder <output folder>"},
+        {{"a", "b"}, 2, "usage: quenfold-demo-builder <output folder>"},
+        {{(dir.path() / "occupied").string()}, 1, "failed files"},
+    };
+    for (const Case& c : cases) {
+        qftest::ChildResult result = qftest::runProgram(builder, c.args, {}, dir.str(), 60000);
+        EXPECT_TRUE(result.exited);
+        EXPECT_EQ(result.status, c.status) << result.output;
+        EXPECT_NE(result.output.find(c.line), std::string::npos) << result.output;
     }
 }
 
