@@ -210,38 +210,38 @@ void XImage::applyFrameLayer(const std::string& folder, const PsdLayer& layer) {
 }
 
 void XImage::applyName(const std::string& text, const std::string& folder, const PsdLayerList& list, const PsdLayer* layer) {
-    ParamList params;
-    params.parse(text);
-    if (params.has("xi")) name = params.get("xi");
-    if (params.has("type", "particle")) particleTemplate = true;
-    if (layer && params.has("emiter") && owner) setupEmitter(params, *layer, list);
-    if (params.size() == 0) return;
+    ParamList keys;
+    keys.parse(text);
+    if (keys.has("xi")) name = keys.get("xi");
+    if (keys.has("type", "particle")) particleTemplate = true;
+    if (layer && keys.has("emiter") && owner) setupEmitter(keys, *layer, list);
+    if (keys.size() == 0) return;
 
-    const std::string& role = params.key(0);
-    const std::vector<std::string>& values = params.valuesAt(0);
+    const std::string& role = keys.key(0);
+    const std::vector<std::string>& values = keys.valuesAt(0);
     const ExprContext ctx = context(&state);
     if (role == "xi") {
-        if (const auto* v = params.values("sleep")) setupTime(sleep, *v);
-        if (const auto* v = params.values("startlife")) setupTime(startAge, *v);
-        if (const auto* v = params.values("lifetime")) setupTime(lifetime, *v);
-        if (params.has("speed")) speed = static_cast<float>(readTime(params.join("speed"), ctx));
-        if (params.has("paused")) paused = params.get("paused").empty() ? 1 : readPlain(params.get("paused"), ctx) != 0;
-        if (params.has("width")) width = truncToInt32(readPlain(params.join("width"), ctx));
-        if (params.has("height")) height = truncToInt32(readPlain(params.join("height"), ctx));
+        if (const auto* v = keys.values("sleep")) setupTime(sleep, *v);
+        if (const auto* v = keys.values("startlife")) setupTime(startAge, *v);
+        if (const auto* v = keys.values("lifetime")) setupTime(lifetime, *v);
+        if (keys.has("speed")) speed = static_cast<float>(readTime(keys.join("speed"), ctx));
+        if (keys.has("paused")) paused = keys.get("paused").empty() ? 1 : readPlain(keys.get("paused"), ctx) != 0;
+        if (keys.has("width")) width = truncToInt32(readPlain(keys.join("width"), ctx));
+        if (keys.has("height")) height = truncToInt32(readPlain(keys.join("height"), ctx));
     } else if (const int index = parameterIndex(role); index >= 0) {
-        setupParameter(index, params, role);
+        setupParameter(index, keys, role);
     } else if (role == "color" || role == "rgb") {
         if (values.size() < 3) {
             XI_VERBOSE("warning: parametr `%s` potrzebuje trzech argumentów (color=r,g,b)!\n", role.c_str());
         }
         for (std::size_t c = 0; c < 3 && c < values.size(); ++c) {
-            AnimParam& a = this->params[PR + c];
+            AnimParam& a = params[PR + c];
             a.initialKind = AnimParam::ConstantValue;
             a.constant = readPlain(values[c], ctx);
             state.p[PR + c] = a.constant;
         }
     } else if (role == "path") {
-        setupPath(params, list);
+        setupPath(keys, list);
     } else if (role == "image") {
         if (layer) applyImageLayer(folder, *layer);
     } else if (role == "frame") {

@@ -149,3 +149,15 @@ void XImageState::update(int64_t ms) {
     for (int i : {PRotation, PR, PG, PB, PAlpha})
         if (o.params[i].animated) p[i] = animated(i);
 }
+void XImage::update(int64_t ms) {
+    if (particleTemplate || state.dead) return;
+    if (emitter) {
+        updateEmitter(ms);
+        return;
+    }
+    if (paused) {
+        if (state.lifetime != 0 && state.age >= state.lifetime) state.dead = 1;
+        return;
+    }
+    state.update(ms);
+}
