@@ -99,7 +99,7 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"loadscr", {"loading"}},
         {"inventory", {"shell", "key", "bell", "oilcan", "starfish"}},
         {"lighthouse", {"shell", "key", "bell", "oilcan", "starfish"}},
-        {"lighthouse_dialogs", {"cliff", "done"}},
+        {"lighthouse_dialogs", {"door"}},
         {"interface", {"hint", "tofind_title", "inventory_title"}},
     };
     RUV::LanguageTable table;

@@ -74,8 +74,7 @@ The light shines, and the ships find their way home.^
 [/lighthouse]
 
 [lighthouse_dialogs]
-<cliff>Only rocks and wet grass here.^
-<done>That's all of it. Time to light the lamp!^
+<door>The door is stuck. The storm must have jammed it.^
 [/lighthouse_dialogs]
 
 [interface]

@@ -37,8 +37,11 @@ Image sceneBackground() {
 
 void writeLighthouseScene(Demo& demo) {
     ArtFolder f(1024, 768);
+    const Image coast = sceneBackground();
     // Locked: drawn, never found or clicked.
-    f.addLayer("coast.png", "<object=coast locked>", 0, 0, sceneBackground());
+    f.addLayer("coast.png", "<object=coast locked>", 0, 0, coast);
+    // The tower's door, cut from the painting: clicking it, locked, makes the keeper say it is stuck.
+    f.addLayer("door.png", "<object=door locked textlock=door,keeper>", 144, 302, coast.crop(144, 302, 40, 64));
     f.beginGroup("<xi=gull speed=6>");
     for (int frame = 0; frame < 3; ++frame)
         f.addLayer("gull_" + std::to_string(frame) + ".png", "<frame>", 640, 150, paintGull(frame));
