@@ -117,6 +117,7 @@ void XImage::updateEmitter(int64_t ms) {
 
     int64_t interval = truncToInt(1000.0f / e.speed);
     if (interval < 1) interval = 1;
+    if (interval > INT32_MAX) interval = INT32_MAX;
     const int64_t a1 = state.age;
     const int64_t a0 = a1 - ms;
     // Emission times fall in [a0, a1): a time on the boundary between two steps belongs to the later

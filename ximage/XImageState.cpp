@@ -118,6 +118,7 @@ void XImageState::update(int64_t ms) {
         } else {
             int64_t e = truncToInt(1000.0f / o.speed);
             if (e < 1) e = 1;
+            if (e > INT32_MAX) e = INT32_MAX;  // a vanishing speed: keep n * e within 64 bits
             int64_t a = age % (n * e);
             if (a < 0) a += n * e;
             frame = static_cast<int32_t>(n - 1 - a / e);

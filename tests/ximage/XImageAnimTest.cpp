@@ -171,6 +171,18 @@ TEST(Frames, ShowFromTheLastListedToTheFirst) {
     }
 }
 
+TEST(Frames, AVanishingSpeedHoldsTheFrame) {
+    xitest::ArtFolder art;
+    art.group("<xi=f>");
+    for (int i = 0; i < 3; ++i) art.layer("<frame>", 10, 10, 4, 4);
+    art.end();
+    Loaded l(art);
+    XImage& x = l["f"];
+    x.speed = 1e-30f;
+    x.update(100000);
+    EXPECT_EQ(x.state.frame, 2);
+}
+
 TEST(Paths, FollowingAPathByPositionAndTexture) {
     xitest::ArtFolder art;
     // Length 400: at 150 px/s the whole seconds make 2000 ms.
