@@ -38,6 +38,29 @@ Image hintBar() {
     return img;
 }
 
+// A soft four-pointed glint, the particle of the found effect.
+Image spark() {
+    Image img(16, 16);
+    fillCircle(img, 8, 8, 6, argb(90, 255, 236, 160));
+    fillPolygon(img, {{8, 0}, {9.5f, 6.5f}, {16, 8}, {9.5f, 9.5f}, {8, 16}, {6.5f, 9.5f}, {0, 8}, {6.5f, 6.5f}},
+                argb(255, 255, 248, 200));
+    return img;
+}
+
+// "fx_found": the scene clones it over a found object. A particle template first (an emitter finds its
+// templates among the animations loaded before it), then the emitter, which lives long enough for a burst.
+void addFoundEffect(ArtFolder& f) {
+    f.beginGroup("<xi=spark type=particle lifetime=700ms>");
+    f.addLayer("spark.png", "<image>", 0, 0, spark());
+    f.addLayer("spark_rise.png", "<vy=rand,-90,-30>", 0, 0, Image(1, 1));
+    f.addLayer("spark_drift.png", "<vx=rand,-30,30>", 0, 0, Image(1, 1));
+    f.addLayer("spark_fade.png", "<alpha anim=fadeout,700ms>", 0, 0, Image(1, 1));
+    f.endGroup();
+    f.beginGroup("<xi=fx_found lifetime=600ms>");
+    f.addLayer("fx_found.png", "<emiter emit=spark speed=40 shape=o>", 0, 0, Image(1, 1));
+    f.endGroup();
+}
+
 // The interface for a screen `height` pixels high: the to-find bar at its bottom, the popup in its middle.
 ArtFolder interfaceFolder(Demo& demo, int height) {
     ArtFolder f(1024, height);
@@ -64,6 +87,7 @@ ArtFolder interfaceFolder(Demo& demo, int height) {
     f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, panel(700, 190));
     f.addLayer("keeper.png", "<portait=keeper default dialog>", 178, 55, paintKeeperPortrait());
     f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 340, 64, Image(500, 140));
+    addFoundEffect(f);
     return f;
 }
 
