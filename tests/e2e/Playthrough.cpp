@@ -74,17 +74,21 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
 
 } // namespace
 
+// Input goes through XTEST to the focused window, as a person's would: events sent to a window directly
+// are marked synthetic, and the game need not accept those.
 bool Session::click(int x, int y) const {
     std::string id = std::to_string(window.id());
-    return runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y), "click", "1"});
+    return runTool({"xdotool", "windowfocus", id}) &&
+           runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}) &&
+           runTool({"xdotool", "click", "1"});
 }
 
 bool Session::pressKey(const std::string& keyName) const {
-    return runTool({"xdotool", "key", "--window", std::to_string(window.id()), keyName});
+    return runTool({"xdotool", "windowfocus", std::to_string(window.id())}) && runTool({"xdotool", "key", keyName});
 }
 
 bool Session::typeText(const std::string& text) const {
-    return runTool({"xdotool", "type", "--window", std::to_string(window.id()), text});
+    return runTool({"xdotool", "windowfocus", std::to_string(window.id())}) && runTool({"xdotool", "type", text});
 }
 
 std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir) {

@@ -17,7 +17,8 @@ struct Session {
     std::filesystem::path workDir;
     size_t consoleMark = 0;   // console lines of a stage are searched from here on
 
-    // Player input through XTEST (xdotool), in window coordinates. False when the tool failed.
+    // Player input through XTEST (xdotool) after focusing the window; positions in window coordinates.
+    // False when the tool failed.
     bool click(int x, int y) const;
     bool pressKey(const std::string& keyName) const;
     bool typeText(const std::string& text) const;
