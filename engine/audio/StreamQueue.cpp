@@ -39,7 +39,6 @@ StreamQueue::~StreamQueue()
 
 void StreamQueue::Enqueue(SoundLoader& decoder, bool loop)
 {
-    decoder.GetFormat();
     std::unique_ptr<SoundLoader> copy = decoder.Clone();
     SystemLock lock(entryMutex_);
     if (copy)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -222,6 +223,26 @@ TEST_F(SoundDevice, SoundOfUnknownLengthIsBufferedOnceThenPlays)
     EXPECT_EQ(GetVoiceState(h), VoicePlay);
     SystemLock lock(SoundMutex());
     EXPECT_NEAR(Channels().voices[slotOf(h)]->GetLength(), 10000.0f / 22050.0f, 1e-4);
+}
+
+// A decoder of unknown length that never ends.
+class EndlessTone : public BasicSoundLoader {
+public:
+    int64_t ReadInterleaved(void* buffer, int64_t samples) override
+    {
+        std::fill_n(static_cast<int16_t*>(buffer), samples, int16_t(1000));
+        return samples;
+    }
+    SoundFormatInfo GetFormat() override { return {SampleS16LE, 1, 100, -1}; }
+};
+
+TEST_F(SoundDevice, SoundOfUnknownLengthIsRefusedPastHalfAnHour)
+{
+    Sound sound;
+    qftest::CaptureStdout capture;
+    EXPECT_FALSE(sound.LoadFromDecoder(std::make_unique<EndlessTone>()));
+    EXPECT_EQ(capture.text(), "");
+    EXPECT_FALSE(sound.IsReady());
 }
 
 TEST_F(SoundDevice, MoreThanTwoChannelsAreRefused)
