@@ -123,7 +123,7 @@ void CRender::drawRun(size_t first, size_t count) {
         for (size_t i = 0; i < count; ++i) std::memcpy(&staging_[i * 4], queue_[first + i].vertices, 4 * sizeof(SpriteVertex));
         vertices = staging_.data();
     }
-    device_->DrawIndexed(vertices, quadIndices_, int(count) * 6, head.image->Texture(), head.program);
+    device_->DrawIndexed(vertices, int(count) * 4, quadIndices_, int(count) * 6, head.image->Texture(), head.program);
 }
 
 void CRender::drawQueue() {

@@ -87,7 +87,85 @@ void flipBlock(DdsFile::Format format, uint8_t* block, int rows) {
     }
 }
 
+void colour565(uint16_t c, uint8_t out[3]) {
+    const int r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
+    out[0] = uint8_t(r << 3 | r >> 2);
+    out[1] = uint8_t(g << 2 | g >> 4);
+    out[2] = uint8_t(b << 3 | b >> 2);
+}
+
+// The four colours of a DXT colour block; the three-colour mode (c0 <= c1) only exists in DXT1.
+void blockPalette(const uint8_t* block, bool allowThreeColour, uint8_t palette[4][4]) {
+    const uint16_t c0 = uint16_t(block[0] | block[1] << 8), c1 = uint16_t(block[2] | block[3] << 8);
+    colour565(c0, palette[0]);
+    colour565(c1, palette[1]);
+    palette[0][3] = palette[1][3] = 255;
+    const bool fourColours = c0 > c1 || !allowThreeColour;
+    for (int k = 0; k < 3; ++k) {
+        if (fourColours) {
+            palette[2][k] = uint8_t((2 * palette[0][k] + palette[1][k]) / 3);
+            palette[3][k] = uint8_t((palette[0][k] + 2 * palette[1][k]) / 3);
+        } else {
+            palette[2][k] = uint8_t((palette[0][k] + palette[1][k]) / 2);
+            palette[3][k] = 0;
+        }
+    }
+    palette[2][3] = 255;
+    palette[3][3] = fourColours ? 255 : 0;
+}
+
+void alphaPalette(uint8_t a0, uint8_t a1, uint8_t alphas[8]) {
+    alphas[0] = a0;
+    alphas[1] = a1;
+    if (a0 > a1) {
+        for (int i = 1; i < 7; ++i) alphas[i + 1] = uint8_t(((7 - i) * a0 + i * a1) / 7);
+    } else {
+        for (int i = 1; i < 5; ++i) alphas[i + 1] = uint8_t(((5 - i) * a0 + i * a1) / 5);
+        alphas[6] = 0;
+        alphas[7] = 255;
+    }
+}
+
 } // namespace
+
+void DecodeDdsLevel(const DdsFile& file, int width, int height, const uint8_t* data, std::vector<uint8_t>& rgba) {
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    if (!file.compressed) {
+        const int bpp = file.bytesPerPixel;
+        for (size_t i = 0; i < size_t(width) * size_t(height); ++i) {
+            const uint8_t* p = data + i * size_t(bpp);
+            rgba[i * 4] = p[2];
+            rgba[i * 4 + 1] = p[1];
+            rgba[i * 4 + 2] = p[0];
+            rgba[i * 4 + 3] = file.format == DdsFile::Bgra32 ? p[3] : 255;
+        }
+        return;
+    }
+    const int blocksWide = (width + 3) / 4, blocksHigh = (height + 3) / 4;
+    for (int by = 0; by < blocksHigh; ++by)
+        for (int bx = 0; bx < blocksWide; ++bx) {
+            const uint8_t* block = data + (size_t(by) * size_t(blocksWide) + size_t(bx)) * size_t(file.blockBytes);
+            const uint8_t* colourBlock = file.format == DdsFile::Dxt1 ? block : block + 8;
+            uint8_t palette[4][4];
+            blockPalette(colourBlock, file.format == DdsFile::Dxt1, palette);
+            uint8_t alphas[8];
+            uint64_t alphaBits = 0;
+            if (file.format == DdsFile::Dxt5) {
+                alphaPalette(block[0], block[1], alphas);
+                for (int i = 0; i < 6; ++i) alphaBits |= uint64_t(block[2 + i]) << (8 * i);
+            }
+            for (int py = 0; py < 4; ++py)
+                for (int px = 0; px < 4; ++px) {
+                    const int x = bx * 4 + px, y = by * 4 + py;
+                    if (x >= width || y >= height) continue;
+                    const int index = (colourBlock[4 + py] >> (2 * px)) & 3;
+                    uint8_t* out = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                    for (int k = 0; k < 4; ++k) out[k] = palette[index][k];
+                    if (file.format == DdsFile::Dxt3) out[3] = uint8_t(((block[py * 2 + px / 2] >> (4 * (px & 1))) & 0xF) * 17);
+                    if (file.format == DdsFile::Dxt5) out[3] = alphas[(alphaBits >> (3 * (py * 4 + px))) & 7];
+                }
+        }
+}
 
 DdsVerdict ParseDds(const uint8_t* bytes, size_t size, int maxSide, DdsFile& out) {
     if (size < 4 || std::memcmp(bytes, "DDS ", 4) != 0) return DdsVerdict::NotDds;

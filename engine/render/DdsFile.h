@@ -38,4 +38,8 @@ DdsVerdict ParseDds(const uint8_t* bytes, size_t size, int maxSide, DdsFile& out
 // DDS surfaces, stored top row first, land in GL with the bottom row first like every other texture.
 void FlipDdsLevel(const DdsFile& file, int width, int height, uint8_t* data);
 
+// Decodes one level to RGBA bytes, rows from the top (for drivers without texture compression).
+// `data` holds the level's bytes as ParseDds located them.
+void DecodeDdsLevel(const DdsFile& file, int width, int height, const uint8_t* data, std::vector<uint8_t>& rgba);
+
 } // namespace Kest3

@@ -108,6 +108,7 @@ bool Device_GL::Initialise() {
 }
 
 void Device_GL::InitRenderState() {
+    currentPass_ = 0;
     glShadeModel(GL_SMOOTH);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -131,6 +132,7 @@ void Device_GL::Clear(float red, float green, float blue, bool colour, bool dept
     }
     lastCounters_ = counters_;
     counters_ = FrameCounters{};
+    currentPass_ = 0;
     RunPendingTasks();
 }
 
@@ -451,35 +453,48 @@ int Device_GL::LookupProgram(const std::string& name) {
 
 void Device_GL::BeginPass(int pass) { apply2DState(pass); }
 
-void Device_GL::drawPrimitives(const SpriteVertex* vertices, const void* indices, int indexCount, DeviceTexture* texture, int program) {
+void Device_GL::drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program) {
     glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->x);
     glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->s);
-    glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->r);
+    // One colour for the whole draw (the usual case) goes as the current colour: software rasterisers
+    // then skip interpolating it per pixel.
+    bool oneColour = true;
+    for (int i = 1; i < vertexCount && oneColour; ++i)
+        oneColour = std::memcmp(&vertices[i].r, &vertices[0].r, 4 * sizeof(float)) == 0;
+    if (oneColour) {
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(vertices->r, vertices->g, vertices->b, vertices->a);
+    } else {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->r);
+    }
     glBindTexture(GL_TEXTURE_2D, texture ? texture->name : 0);
     for (int pass = FirstPass(program); pass != 0; pass = NextPass(program, pass)) {
-        BeginPass(pass);
-        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_SHORT, indices);
+        // Consecutive draws of one program keep its state: most frames switch programs rarely.
+        if (pass != currentPass_) BeginPass(pass);
+        currentPass_ = pass;
+        // The range spares the driver a scan of the indices for the vertices to fetch.
+        glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices);
         ++counters_.subDrawCalls;
         counters_.triangles += indexCount / 3;
         EndPass(pass);
     }
 }
 
-void Device_GL::DrawIndexed(const SpriteVertex* vertices, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program) {
+void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program) {
     bindArrayBuffer(0);
     bindIndexBuffer(0);
     ++counters_.drawCalls;
-    drawPrimitives(vertices, indices, indexCount, texture, program);
+    drawPrimitives(vertices, vertexCount, indices, indexCount, texture, program);
 }
 
-void Device_GL::DrawIndexed(const SpriteVertex* vertices, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program) {
+void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program) {
     bindArrayBuffer(0);
     bindIndexBuffer(indices->glName);
     ++counters_.drawCalls;
-    drawPrimitives(vertices, indices->DrawPointer(), indexCount, texture, program);
+    drawPrimitives(vertices, vertexCount, indices->DrawPointer(), indexCount, texture, program);
 }
 
 void Device_GL::DrawLines(const float* points, const float* colours, int lineCount) {
@@ -499,6 +514,7 @@ void Device_GL::DrawLines(const float* points, const float* colours, int lineCou
     glDrawArrays(GL_LINES, 0, lineCount * 2);
     ++counters_.drawCalls;
     glPopAttrib();
+    currentPass_ = 0;
 }
 
 // ---- Tasks and contexts -----------------------------------------------------------------------

@@ -119,8 +119,9 @@ public:
     void DestroyBuffer(DataBuffer* buffer);
 
     // Indexed triangles from client memory (operation 31) or from an index buffer (operation 32).
-    void DrawIndexed(const SpriteVertex* vertices, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program);
-    void DrawIndexed(const SpriteVertex* vertices, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program);
+    // Vertices 0 to vertexCount - 1 are the ones the indices use.
+    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program);
+    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program);
     virtual void DrawLines(const float* points, const float* colours, int lineCount);
 
     virtual int LookupProgram(const std::string& name);               // 0: none
@@ -168,7 +169,7 @@ private:
     friend class IL_uploader;
 
     DataBuffer* makeBuffer(size_t size, bool dynamic, bool index);
-    void drawPrimitives(const SpriteVertex* vertices, const void* indices, int indexCount, DeviceTexture* texture, int program);
+    void drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program);
     void bindArrayBuffer(unsigned name);
     void bindIndexBuffer(unsigned name);
     void forgetBindings();
@@ -199,6 +200,7 @@ private:
     float windowAspect_ = 1.0f;
     std::map<std::tuple<int, int, uint32_t>, unsigned> framebuffers_;   // layout -> framebuffer object
     unsigned boundArray_ = 0;
+    int currentPass_ = 0;         // the pass whose state is set; 0: unknown (set again before drawing)
     unsigned boundIndex_ = 0;
 
     FrameCounters counters_;

@@ -115,10 +115,8 @@ DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_
     DdsFile dds;
     const DdsVerdict verdict = ParseDds(bytes, size, maxTextureSide_, dds);
     // DDS files are read here alone: the image library's reader allocates whatever a header claims.
-    // Compressed surfaces need the driver's texture compression.
-    if (verdict != DdsVerdict::NotDds && (verdict != DdsVerdict::Accepted || (dds.compressed && !hasCompression_)))
-        return nullptr;
-    if (verdict == DdsVerdict::Accepted) {
+    if (verdict == DdsVerdict::Malformed || verdict == DdsVerdict::Unsupported) return nullptr;
+    if (verdict == DdsVerdict::Accepted && (hasCompression_ || !dds.compressed)) {
         std::vector<uint8_t> copy(bytes, bytes + size);
         DDS_uploader uploader(*this, dds, copy);
         RunOnRenderThread(uploader);
@@ -131,7 +129,15 @@ DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_
 
     DecodedImage image;
     const bool jpga = IsJpga(bytes, size);
-    if (!(jpga ? DecodeJpga(bytes, size, image) : DecodeImage(bytes, size, image))) return nullptr;
+    if (verdict == DdsVerdict::Accepted) {
+        // Compressed surfaces on a driver that cannot take them: decode the top level here.
+        const DdsLevel& top = dds.levels[0];
+        image.width = top.width;
+        image.height = top.height;
+        DecodeDdsLevel(dds, top.width, top.height, bytes + top.offset, image.rgba);
+    } else if (!(jpga ? DecodeJpga(bytes, size, image) : DecodeImage(bytes, size, image))) {
+        return nullptr;
+    }
     width = image.width;
     height = image.height;
     if (!hasNonPowerOfTwo_) flags |= TexturePowerOfTwo;

@@ -98,6 +98,41 @@ TEST(DdsParser, FlipTurnsRowsAndBlockRowsUpsideDown) {
     EXPECT_EQ(small[6], 0xC0);
 }
 
+TEST(DdsDecoder, BlocksDecodeToTheirPaletteColours) {
+    Kest3::DdsFile dxt1;
+    dxt1.compressed = true;
+    dxt1.format = Kest3::DdsFile::Dxt1;
+    dxt1.blockBytes = 8;
+    // c0 = pure red, c1 = pure blue; row 0 indices 0,1,2,3.
+    const uint8_t block1[8] = {0x00, 0xF8, 0x1F, 0x00, 0xE4, 0, 0, 0};
+    std::vector<uint8_t> rgba;
+    Kest3::DecodeDdsLevel(dxt1, 4, 4, block1, rgba);
+    const uint8_t want1[16] = {255, 0, 0, 255, 0, 0, 255, 255, 170, 0, 85, 255, 85, 0, 170, 255};
+    EXPECT_EQ(std::memcmp(rgba.data(), want1, 16), 0);
+    // c0 <= c1: three colours and transparent black.
+    const uint8_t block3[8] = {0x1F, 0x00, 0x00, 0xF8, 0xC0, 0, 0, 0};
+    Kest3::DecodeDdsLevel(dxt1, 4, 4, block3, rgba);
+    EXPECT_EQ(rgba[3 * 4 + 3], 0);
+    EXPECT_EQ(rgba[3 * 4 + 0], 0);
+
+    Kest3::DdsFile dxt5 = dxt1;
+    dxt5.format = Kest3::DdsFile::Dxt5;
+    dxt5.blockBytes = 16;
+    // Alpha 255 and 0 with indices 0, 1, 7 (the last interpolated step) in the first three pixels.
+    const uint8_t block5[16] = {255, 0, 0xC8, 0x01, 0, 0, 0, 0, 0x00, 0xF8, 0x00, 0xF8, 0, 0, 0, 0};
+    Kest3::DecodeDdsLevel(dxt5, 4, 4, block5, rgba);
+    EXPECT_EQ(rgba[3], 255);
+    EXPECT_EQ(rgba[4 + 3], 0);
+    EXPECT_EQ(rgba[8 + 3], (1 * 255 + 6 * 0) / 7);
+
+    Kest3::DdsFile bgra;
+    bgra.format = Kest3::DdsFile::Bgra32;
+    bgra.bytesPerPixel = 4;
+    const uint8_t pixel[4] = {10, 20, 30, 40};
+    Kest3::DecodeDdsLevel(bgra, 1, 1, pixel, rgba);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{30, 20, 10, 40}));
+}
+
 TEST(JpgaParser, SplitsTheColourAndAlphaParts) {
     struct Case {
         const char* name;
