@@ -116,6 +116,23 @@ TEST_F(XImageDraw, OffsetScaleColourAndAlphaFactor) {
     EXPECT_TRUE(xitest::near(screen, 44, 44, Black));
 }
 
+TEST_F(XImageDraw, ExpressionsReadTheScreenAndThePicture) {
+    xitest::ArtFolder art;
+    art.group("<xi=sized speed=10>");
+    art.layer("<x=(scr_width(0)-img_width(0))>");
+    art.layer("<frame>", 0, 0, 8, 8, "red.png");
+    art.end();
+    load(art);
+    XImage& x = *set.find("sized");
+    const ExprContext context = x.context(&x.state);
+    EXPECT_FLOAT_EQ(Expression::evaluate("scr_width(0)", context), 1024);
+    EXPECT_FLOAT_EQ(Expression::evaluate("scr_height(0)", context), 768);
+    EXPECT_NEAR(Expression::evaluate("scr_aspect(0)", context), 1024.0f / 768.0f, 1e-3f);
+    EXPECT_FLOAT_EQ(Expression::evaluate("img_width(0)*img_height(0)", context), 64);
+    // The x layer came before the frame existed, but the reset that finishes loading evaluates it again.
+    EXPECT_FLOAT_EQ(x.state.p[PX], 1016);
+}
+
 TEST_F(XImageDraw, ParticlesDrawWithTheirTemplatesPicture) {
     Kest3::SRand(11);
     xitest::ArtFolder art;
