@@ -298,6 +298,39 @@ AUDIO_CHILD_BODY(playWithoutDevice)
     return silent ? 0 : 3;
 }
 
+TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies)
+{
+    // A module sample that loops over its second half plays as a one-time part and 50 queued copies of
+    // the loop part (about 0.2 s here); the sweeper keeps recycling the copies.
+    XmSpec spec;
+    spec.channels = 1;
+    spec.patterns = {{XmNoteSpec{49, 1}}};
+    spec.patternRows = {64};
+    XmSampleSpec sample = squareSample(64);
+    sample.loopStart = 32;
+    sample.loopLength = 32;
+    XmInstrumentSpec instrument;
+    instrument.samples = {sample};
+    spec.instruments = {instrument};
+    PlayMusic(dir.write("loop.xm", makeXm(spec)), true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    SystemLock lock(SoundMutex());
+    int playing = 0;
+    for (int s = 0; s < Channels().usable; ++s) {
+        if (Channels().slots[s].priority != kModulePriority)
+            continue;
+        ALint state = 0, queued = 0;
+        alGetSourcei(Channels().voices[s]->Source(), AL_SOURCE_STATE, &state);
+        alGetSourcei(Channels().voices[s]->Source(), AL_BUFFERS_QUEUED, &queued);
+        if (state == AL_PLAYING) {
+            ++playing;
+            EXPECT_TRUE(Channels().voices[s]->LoopQueued());
+            EXPECT_GE(queued, 10);
+        }
+    }
+    EXPECT_EQ(playing, 1);
+}
+
 TEST(SoundDeviceMissing, RunsSilentWithTheDesignedLines)
 {
     qftest::ChildResult child = runFreshProcess("playWithoutDevice", {"ALSOFT_DRIVERS=nosuchbackend"});
