@@ -196,8 +196,15 @@ TEST_F(DemoBuilder, ArtFoldersFollowTheLayerListFormat) {
         EXPECT_EQ(int(list.layers.size()), layers) << "the game's reader sees another layer count";
     }
     PsdLayerList scene;
+    scene.parseLayers(readBytes(data("Lighthouse/layers_PK.txt")));
     scene.parsePaths(readBytes(data("Lighthouse/paths.txt")));
-    PsdPath flight = scene.findPath("gull flight");
+    std::string followed;
+    for (const PsdLayer& layer : scene.layers) {
+        ParamList p = params(layer.name);
+        if (p.size() > 0 && p.key(0) == "path") followed = p.get("path");
+    }
+    EXPECT_EQ(followed, "gull flight") << "the gull names its path in a quoted value";
+    PsdPath flight = scene.findPath(followed);
     EXPECT_TRUE(flight.found) << "a path name with a space";
     ASSERT_EQ(flight.subpaths.size(), 1u);
     EXPECT_EQ(flight.subpaths[0].points.size(), 3u);

@@ -42,10 +42,13 @@ void writeLighthouseScene(Demo& demo) {
     f.addLayer("coast.png", "<object=coast locked>", 0, 0, coast);
     // The tower's door, cut from the painting: clicking it, locked, makes the keeper say it is stuck.
     f.addLayer("door.png", "<object=door locked textlock=door,keeper>", 144, 302, coast.crop(144, 302, 40, 64));
+    // A gull beats its wings while it crosses the sky along the path "gull flight", entering at the left
+    // edge and leaving at the right one before it starts over.
     f.beginGroup("<xi=gull speed=6>");
     for (int frame = 0; frame < 3; ++frame)
-        f.addLayer("gull_" + std::to_string(frame) + ".png", "<frame>", 640, 150, paintGull(frame));
-    f.addLayer("gull_3.png", "<frame>", 640, 150, paintGull(1));
+        f.addLayer("gull_" + std::to_string(frame) + ".png", "<frame>", -80, 150, paintGull(frame));
+    f.addLayer("gull_3.png", "<frame>", -80, 150, paintGull(1));
+    f.addLayer("gull_route.png", "<path=\"gull flight\" time=20s onend=restart>", 0, 0, Image(1, 1));
     f.endGroup();
     for (const Findable& thing : kFindables) {
         Image picture = thing.paint();
@@ -54,9 +57,8 @@ void writeLighthouseScene(Demo& demo) {
     }
     // Fires once the list is empty and ends the scene; it draws nothing.
     f.addLayer("finish.png", "<actions=finish start=all_collected endscene>", 0, 0, Image(1, 1));
-    // The gull's route over the sea, for animations that follow a path.
-    ArtPath flight{"gull flight", {{false, {ArtPathPoint::corner(640, 160), {760, 120, 820, 110, 700, 140},
-                                            ArtPathPoint::corner(980, 180)}}}};
+    ArtPath flight{"gull flight", {{false, {{-80, 160, 300, 90, -80, 160}, {560, 140, 800, 150, 420, 120},
+                                            ArtPathPoint::corner(1100, 120)}}}};
     f.addPath(flight);
     demo.check(f.write(demo.data("Lighthouse")));
 }
