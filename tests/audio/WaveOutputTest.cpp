@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "AudioFixtures.h"
 #include "engine/audio/Sound.h"
 #include "engine/audio/StreamQueue.h"
+#include "engine/platform/Exit.h"
 #include "support/TempDir.h"
 
 using namespace audiotest;
@@ -192,4 +194,36 @@ TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
     EXPECT_NEAR(mean, 0.120, 0.010);
     // A square of period 32 at C-4 (8363 Hz) sounds at about 261 Hz.
     EXPECT_NEAR(estimateFrequency(out.left, bursts[1].begin, bursts[1].end, out.rate), 261, 30);
+}
+
+AUDIO_CHILD_BODY(playThenExitProcess)
+{
+    if (!SoundInit())
+        return 2;
+    Sound sound;
+    qftest::TempDir dir;
+    if (!sound.LoadSample(dir.write("tone.wav", toneWav(440, 0.2))) || !sound.IsReady())
+        return 3;
+    sound.Play(VolumePair(1, 1), true, 1.0f, 100);
+    sleepMs(300);
+    // Ending the process the game's way closes the device from the exit hook, with the voice still
+    // playing and the sweeper running.
+    ExitProcess(0);
+}
+
+TEST(WaveOutput, EndingTheProcessFinishesTheOutputFile)
+{
+    qftest::TempDir dir;
+    WaveOutput out = record(dir, "playThenExitProcess");
+    EXPECT_FALSE(findBursts(out.left, 0.01f, 200).empty());
+    const std::string bytes = qftest::readFile(dir.str() + "/out.wav");
+    ASSERT_GT(bytes.size(), 68u);
+    auto u32 = [&](size_t at) {
+        uint32_t v;
+        std::memcpy(&v, bytes.data() + at, 4);
+        return v;
+    };
+    // The writer leaves its sizes at 0xFFFFFFFF until the device is closed.
+    EXPECT_EQ(u32(4), uint32_t(bytes.size() - 8));
+    EXPECT_EQ(u32(64), uint32_t(bytes.size() - 68));
 }
