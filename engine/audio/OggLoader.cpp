@@ -82,6 +82,10 @@ bool OggLoader::Open(std::unique_ptr<IFile> file)
     }
     channels_ = info->channels;
     rate_ = int(std::min<long>(info->rate, INT_MAX));
+    // After scanning a chained stream libvorbisfile may start decoding in a later link: begin at the
+    // first, whose format was just taken.
+    if (ov_streams(&vorbis_) > 1)
+        ov_pcm_seek(&vorbis_, 0);
     return true;
 }
 

@@ -49,7 +49,7 @@ std::vector<float> sine(double hz, double seconds, int channels, int rate, float
     return out;
 }
 
-std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate)
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate, int serial)
 {
     vorbis_info info;
     vorbis_info_init(&info);
@@ -61,7 +61,7 @@ std::string encodeOgg(const std::vector<float>& interleaved, int channels, int r
     vorbis_block block;
     vorbis_block_init(&dsp, &block);
     ogg_stream_state stream;
-    ogg_stream_init(&stream, 1234);
+    ogg_stream_init(&stream, serial);
     std::string out;
     auto writePage = [&](const ogg_page& page) {
         out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));

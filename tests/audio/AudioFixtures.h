@@ -15,7 +15,7 @@ std::string le16(uint16_t v);
 std::string le32(uint32_t v);
 
 // Interleaved float samples -> Ogg Vorbis bytes.
-std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate);
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate, int serial = 1234);
 // A sine of `hz` at `amplitude`, `seconds` long, same value on every channel.
 std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude = 0.5f);
 

@@ -319,3 +319,20 @@ TEST(OggDecoder, CorruptAndTruncatedStreamsFailCleanly)
         loader->SeekSample(0);
     }
 }
+
+TEST(OggDecoder, AChainedLinkWithMoreChannelsEndsTheStream)
+{
+    // A mono link followed by a stereo one: the caller's arrays were sized for one channel.
+    qftest::TempDir dir;
+    const std::string chained = encodeOgg(sine(300, 0.2, 1, 11025), 1, 11025, 1) +
+                                encodeOgg(sine(500, 0.2, 2, 11025), 2, 11025, 2);
+    auto loader = openFile(dir, "chained.ogg", chained);
+    ASSERT_TRUE(loader);
+    EXPECT_EQ(loader->GetFormat().channels, 1);
+    std::vector<float> mono(11025);
+    void* planes[] = {mono.data()};
+    EXPECT_EQ(loader->ReadPlanar(planes, 11025), 2205);
+    EXPECT_EQ(loader->ReadPlanar(planes, 11025), 0);
+    std::vector<int16_t> converted(11025);
+    EXPECT_EQ(loader->ReadConverted(converted.data(), 11025, SampleS16LE), 0);
+}
