@@ -1,6 +1,6 @@
 // Loading a 1024 x 768 PNG into a drawable picture: decoding through the image library, padding to
-// 1024 x 1024 and the texture upload. Reports the time per picture and the peak resident memory the
-// load adds.
+// 1024 x 1024 and the texture upload. Reports the time per picture, and the peak resident memory the
+// first load adds.
 #include <IL/il.h>
 #include <benchmark/benchmark.h>
 
@@ -53,24 +53,31 @@ std::string writePng() {
     return path;
 }
 
-void LoadPng1024x768(benchmark::State& state) {
+const std::string& picturePath() {
     static const std::string path = writePng();
-    long peakKiB = 0;
+    return path;
+}
+
+void LoadPng1024x768(benchmark::State& state) {
     for (auto _ : state) {
-        state.PauseTiming();
-        const long before = statusKiB("VmRSS:");
-        resetPeak();
-        state.ResumeTiming();
-        {
-            Kest3::Picture picture;
-            if (!picture.Load(path) || !picture.IsReady()) state.SkipWithError("load failed");
-        }
-        state.PauseTiming();
-        peakKiB = std::max(peakKiB, statusKiB("VmHWM:") - before);
-        state.ResumeTiming();
+        Kest3::Picture picture;
+        if (!picture.Load(picturePath()) || !picture.IsReady()) state.SkipWithError("load failed");
     }
-    state.counters["peak_MiB"] = double(peakKiB) / 1024.0;
-    state.counters["file_KiB"] = double(std::filesystem::file_size(path)) / 1024.0;
+    state.counters["file_KiB"] = double(std::filesystem::file_size(picturePath())) / 1024.0;
+}
+
+// The first load in the process: later loads reuse memory the allocator kept, which hides the peak.
+void reportFirstLoadPeak() {
+    picturePath();
+    const long before = statusKiB("VmRSS:");
+    resetPeak();
+    {
+        Kest3::Picture picture;
+        picture.Load(picturePath());
+        picture.IsReady();
+    }
+    std::printf("first 1024x768 PNG load: peak resident memory +%.1f MiB over the %.1f MiB before it\n",
+                double(statusKiB("VmHWM:") - before) / 1024.0, double(before) / 1024.0);
 }
 BENCHMARK(LoadPng1024x768)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
@@ -84,6 +91,7 @@ int main(int argc, char** argv) {
         std::printf("no window or render device (run under Xvfb)\n");
         return 1;
     }
+    reportFirstLoadPeak();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -69,6 +69,29 @@ TEST(Device, BufferMadeOnAWorkerWaitsForTheNextFrameClear) {
     device().DestroyBuffer(made.load());
 }
 
+TEST(Device, TasksFromSeveralThreadsAllComplete) {
+    ASSERT_TRUE(rtest::startRender());
+    constexpr int Threads = 4, Buffers = 5;
+    std::atomic<int> made{0};
+    std::vector<std::thread> workers;
+    std::vector<Kest3::DataBuffer*> buffers(Threads * Buffers, nullptr);
+    for (int t = 0; t < Threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < Buffers; ++i) {
+                buffers[size_t(t * Buffers + i)] = device().CreateVertexBuffer(256, false);
+                ++made;
+            }
+        });
+    const uint64_t started = Kest3::TimeMicros();
+    while (made < Threads * Buffers && Kest3::TimeMicros() - started < 10'000'000) {
+        Kest3::BeginFrame();
+        Kest3::GetRender()->EndFrame(0, 1);
+    }
+    EXPECT_EQ(made, Threads * Buffers) << "a poster was never woken";
+    for (auto& worker : workers) worker.join();
+    for (auto* buffer : buffers) device().DestroyBuffer(buffer);
+}
+
 TEST(Device, BufferLockedOnAWorkerUploadsAtUnlock) {
     ASSERT_TRUE(rtest::startRender());
     Kest3::DataBuffer* buffer = device().CreateIndexBuffer(64, false);
