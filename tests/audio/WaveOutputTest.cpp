@@ -185,7 +185,7 @@ TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
     ASSERT_GE(bursts.size(), 5u);
     // The mixer applies changes once per update (about 17 ms), and on a busy machine the timer thread
     // and the writer both wake late, so single onsets wobble; the typical and the average spacing
-    // still tell 120 ms from the next tempo or speed (100 or 140 ms, 160 ms).
+    // still tell speed 3 (120 ms) from speed 2 or 4 (80 or 160 ms).
     std::vector<double> gaps;
     for (size_t i = 1; i < bursts.size(); ++i)
         gaps.push_back(double(bursts[i].begin - bursts[i - 1].begin) / out.rate);
