@@ -175,7 +175,7 @@ private:
     void forgetBindings();
     void leaveTarget();
     DeviceTexture* uploadDds(const DdsFile& file, const uint8_t* bytes);
-    DeviceTexture* uploadPixels(const DecodedImage& image, uint32_t flags);
+    DeviceTexture* uploadPixels(DecodedImage& image, uint32_t flags);
     void setTextureFiltering(uint32_t flags);
 
     std::thread::id owner_;

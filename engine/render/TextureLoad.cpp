@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <GL/glu.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -38,13 +39,13 @@ private:
 
 class IL_uploader : public Device_GL::task {
 public:
-    IL_uploader(Device_GL& device, const DecodedImage& image, uint32_t flags) : device_(device), image_(image), flags_(flags) {}
+    IL_uploader(Device_GL& device, DecodedImage& image, uint32_t flags) : device_(device), image_(image), flags_(flags) {}
     void Execute() override { result = device_.uploadPixels(image_, flags_); }
     DeviceTexture* result = nullptr;
 
 private:
     Device_GL& device_;
-    const DecodedImage& image_;
+    DecodedImage& image_;
     uint32_t flags_;
 };
 
@@ -100,13 +101,13 @@ DeviceTexture* Device_GL::uploadDds(const DdsFile& file, const uint8_t* bytes) {
     return texture;
 }
 
-DeviceTexture* Device_GL::uploadPixels(const DecodedImage& image, uint32_t flags) {
-    // GL's first row is the bottom of the picture.
+DeviceTexture* Device_GL::uploadPixels(DecodedImage& image, uint32_t flags) {
+    // GL's first row is the bottom of the picture; turning the rows in place spares a second copy.
     const size_t pitch = size_t(image.width) * 4;
-    std::vector<uint8_t> bottomUp(image.rgba.size());
-    for (int y = 0; y < image.height; ++y)
-        std::copy_n(&image.rgba[pitch * size_t(image.height - 1 - y)], pitch, &bottomUp[pitch * size_t(y)]);
-    return CreateTexture(2, image.width, image.height, bottomUp.data(), flags & 1, nullptr);
+    for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(image.rgba.begin() + std::ptrdiff_t(pitch * size_t(top)), image.rgba.begin() + std::ptrdiff_t(pitch * size_t(top + 1)),
+                         image.rgba.begin() + std::ptrdiff_t(pitch * size_t(bottom)));
+    return CreateTexture(2, image.width, image.height, image.rgba.data(), flags & 1, nullptr);
 }
 
 DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_t flags, const std::string& name, int& width, int& height) {
