@@ -44,9 +44,9 @@ ChildResult collect(pid_t pid, int readFd, int timeoutMs) {
     return result;
 }
 
-} // namespace
-
-ChildResult runInChild(const std::function<int()>& body, int timeoutMs) {
+// Forks with the child's stdout and stderr going into one pipe; the child runs `childBody`, whose
+// result becomes its exit status.
+ChildResult forkCollecting(const std::function<int()>& childBody, int timeoutMs) {
     int fds[2];
     if (pipe(fds) != 0) return {};
     std::fflush(nullptr);
@@ -55,7 +55,7 @@ ChildResult runInChild(const std::function<int()>& body, int timeoutMs) {
         close(fds[0]);
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
-        int status = body();
+        int status = childBody();
         std::fflush(nullptr);
         _exit(status);
     }
@@ -63,27 +63,24 @@ ChildResult runInChild(const std::function<int()>& body, int timeoutMs) {
     return collect(pid, fds[0], timeoutMs);
 }
 
+} // namespace
+
+ChildResult runInChild(const std::function<int()>& body, int timeoutMs) {
+    return forkCollecting(body, timeoutMs);
+}
+
 ChildResult runProgram(const std::string& program, const std::vector<std::string>& args,
                        const std::vector<std::string>& env, const std::string& workDir, int timeoutMs) {
-    int fds[2];
-    if (pipe(fds) != 0) return {};
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        if (!workDir.empty() && chdir(workDir.c_str()) != 0) _exit(126);
+    return forkCollecting([&]() -> int {
+        if (!workDir.empty() && chdir(workDir.c_str()) != 0) return 126;
         for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(program.c_str()));
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
-        _exit(127);
-    }
-    close(fds[1]);
-    return collect(pid, fds[0], timeoutMs);
+        return 127;
+    }, timeoutMs);
 }
 
 } // namespace qftest
