@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 
 #include "AudioFixtures.h"
@@ -380,4 +381,77 @@ TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent)
     ticks(10);
     player.Unload();
     EXPECT_EQ(output.freed, kModuleSamples);
+}
+
+TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
+{
+    // Linear periods: C-4 (note 49) is period 4608, 64 units a semitone; speed 6.
+    struct Case {
+        const char* name;
+        std::vector<XmNoteSpec> rows;  // channel 0, rows 0, 1, ...
+        int ticks;                     // Tick calls (the first plays row 0)
+        std::function<void(const ModulePlayer&, RecordingOutput&)> check;
+    };
+    const Case cases[] = {
+        {"volume slide down", {{49, 1, 0, 0xA, 0x0F}}, 3,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).volume, 34); }},
+        {"volume slide up from the volume column", {{49, 1, 0x20, 0xA, 0x20}}, 4,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).volume, 22); }},
+        {"portamento up", {{49, 1, 0, 0x1, 0x10}}, 3,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).period, 4608 - 2 * 64); }},
+        {"portamento down reuses its memory", {{49, 1, 0, 0x2, 0x08}, {0, 0, 0, 0x2, 0x00}}, 8,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).period, 4608 + 6 * 32); }},
+        {"tone portamento stops at its target", {{49, 1}, {61, 0, 0, 0x3, 0x40}}, 12,
+         [](const ModulePlayer& p, RecordingOutput& o) {
+             EXPECT_EQ(p.Channel(0).period, 3840);
+             EXPECT_EQ(o.channels[0].plays, 1);  // the new note slides, it does not restart
+         }},
+        {"arpeggio", {{49, 1, 0, 0x0, 0x37}}, 2,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).outFrequency, p.Frequency(4608 - 3 * 64)); }},
+        {"vibrato moves the pitch", {{49, 1, 0, 0x4, 0x8F}}, 3,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_LT(p.Channel(0).outFrequency, p.Frequency(4608) * 2); }},
+        {"set volume and pan", {{49, 1, 0, 0xC, 0x20}, {0, 0, 0, 0x8, 0x40}}, 7,
+         [](const ModulePlayer& p, RecordingOutput& o) {
+             EXPECT_EQ(p.Channel(0).volume, 32);
+             EXPECT_EQ(o.channels[0].pan, 64);
+             EXPECT_EQ(o.channels[0].volume, 127);
+         }},
+        {"global volume and its slide", {{49, 1, 0, 16, 0x20}, {0, 0, 0, 17, 0x02}}, 9,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.GlobalVolume(), 32 - 2 * 2); }},
+        {"note cut", {{49, 1, 0, 0xE, 0xC2}}, 3,
+         [](const ModulePlayer& p, RecordingOutput& o) {
+             EXPECT_EQ(p.Channel(0).volume, 0);
+             EXPECT_EQ(o.channels[0].volume, 0);
+         }},
+        {"note delay starts the note late", {{49, 1, 0, 0xE, 0xD3}}, 3,
+         [](const ModulePlayer&, RecordingOutput& o) { EXPECT_EQ(o.channels[0].plays, 0); }},
+        {"note delay then plays it", {{49, 1, 0, 0xE, 0xD3}}, 4,
+         [](const ModulePlayer&, RecordingOutput& o) { EXPECT_EQ(o.channels[0].plays, 1); }},
+        {"retrigger every two ticks", {{49, 1, 0, 0xE, 0x92}}, 6,
+         [](const ModulePlayer&, RecordingOutput& o) { EXPECT_EQ(o.channels[0].plays, 3); }},
+        {"pattern delay holds the row", {{49, 1, 0, 0xE, 0xE1}}, 12,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.PlayedRow(), 0); }},
+        {"pattern delay ends", {{49, 1, 0, 0xE, 0xE1}}, 13,
+         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.PlayedRow(), 1); }},
+        {"key off effect at a tick", {{49, 1, 0, 20, 0x02}}, 3,
+         [](const ModulePlayer& p, RecordingOutput&) {
+             EXPECT_TRUE(p.Channel(0).keyOff);
+             EXPECT_EQ(p.Channel(0).outVolume, 0);
+         }},
+        {"fine volume and fine portamento act once", {{49, 1, 0, 0xE, 0xB4}, {0, 0, 0, 0xE, 0x12}}, 12,
+         [](const ModulePlayer& p, RecordingOutput&) {
+             EXPECT_EQ(p.Channel(0).volume, 60);
+             EXPECT_EQ(p.Channel(0).period, 4608 - 2 * 4);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSpec spec = emptySong(1, 1, 16);
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            cell(spec, 0, int(r), 0) = c.rows[r];
+        output.channels.clear();
+        ASSERT_EQ(load(spec), XmOk);
+        ticks(c.ticks);
+        c.check(player, output);
+    }
 }
