@@ -1,5 +1,7 @@
 #include "engine/platform/DeviceEvents.h"
 
+#include <algorithm>
+
 namespace Kest3 {
 
 void DeviceEventQueue::Push(const DeviceEvent& event) {
@@ -26,6 +28,13 @@ namespace {
 // Integer scaling with truncation, done in 64 bits so huge windows cannot overflow.
 int16_t scale(int32_t value, int logical, int screen) {
     return static_cast<int16_t>(static_cast<int64_t>(value) * logical / screen);
+}
+
+// Motion in logical pixels; a wild jump is clamped, since a float outside int16's range has no
+// conversion at all.
+int16_t motion(float units, int logicalHeight) {
+    float pixels = units * static_cast<float>(logicalHeight) / 200.0f;
+    return static_cast<int16_t>(std::clamp(pixels, -32768.0f, 32767.0f));
 }
 
 bool canScale(const ScaleSizes& s) {
@@ -63,8 +72,8 @@ bool ConvertDeviceEvent(const DeviceEvent& event, const ScaleSizes& sizes, uint8
         out.kind = InputMouse;
         out.buttons = runningMask;
         setPosition(event, sizes, lastX, lastY, out);
-        out.xrel = static_cast<int16_t>(event.dx * static_cast<float>(sizes.logicalHeight) / 200.0f);
-        out.yrel = static_cast<int16_t>(event.dy * static_cast<float>(sizes.logicalHeight) / 200.0f);
+        out.xrel = motion(event.dx, sizes.logicalHeight);
+        out.yrel = motion(event.dy, sizes.logicalHeight);
         return true;
     case DeviceKeyDown:
     case DeviceKeyUp:

@@ -90,6 +90,19 @@ TEST(InputConversion, MotionCarriesRelativeMovementInLogicalPixels) {
     EXPECT_EQ(mask, 4);
 }
 
+TEST(InputConversion, WildMotionIsClampedToTheFieldsRange) {
+    DeviceEvent e;
+    e.kind = DevicePointerMoved;
+    e.dx = 1e9f;
+    e.dy = -1e9f;
+    uint8_t mask = 0;
+    int16_t lastX = 0, lastY = 0;
+    InputEvent out;
+    ASSERT_TRUE(ConvertDeviceEvent(e, ScaleSizes{1280, 960, 1024, 768}, mask, lastX, lastY, out));
+    EXPECT_EQ(out.xrel, 32767);
+    EXPECT_EQ(out.yrel, -32768);
+}
+
 TEST_F(InputPipeline, TwentyFiveTypedCharactersKeepTheLastTwentyOldestFirst) {
     for (int i = 0; i < 25; ++i) Queue(DeviceCharacter, 1, 'a' + i);
     UpdateInput(1);
