@@ -6,7 +6,8 @@
 // Lock order (the one rule every audio thread follows):
 //   1. a stream queue's entry lock is never held while the sound lock is taken (they never nest);
 //   2. a Sound's own pending lock is never held while the sound lock is taken;
-//   3. the module player's timer thread runs its tick under the sound lock and takes no other lock.
+//   3. the module player's timer thread runs its tick under the sound lock and takes no other lock;
+//   4. the music functions take their own lock first and the sound lock inside it, never the reverse.
 // The sound lock is re-entrant, so engine code may call these functions while holding it.
 #include <cstdint>
 #include <memory>
@@ -37,6 +38,7 @@ struct VolumePair {
 
 // Opens the device and context, creates up to 64 sources, starts the voice sweeper and reserves the
 // module player's twelve voices. Prints "No sound available" and returns false when no device opens.
+// A second call while the device is open does nothing and returns true.
 bool SoundInit();
 // Orderly close for tests and exit: stops music and every voice, waits for stream threads, stops the
 // sweeper, closes context and device (which finishes a wave-writer output file). SoundInit may follow.

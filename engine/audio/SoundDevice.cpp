@@ -63,6 +63,11 @@ void closeSoundAtExit()
 
 bool SoundInit()
 {
+    {
+        SystemLock lock(SoundMutex());
+        if (Channels().device)
+            return true;
+    }
     ALCdevice* device = alcOpenDevice("Generic Software");
     if (!device)
         device = alcOpenDevice(nullptr);
