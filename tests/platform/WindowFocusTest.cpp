@@ -151,14 +151,14 @@ protected:
     std::string xid_;
 };
 
-TEST_F(RealInput, BackspaceAndEnterTypeTheirControlCharacters) {
-    xdotool("key BackSpace Return");
+TEST_F(RealInput, TypedTextAndControlCharactersArriveInOrder) {
+    xdotool("key BackSpace a Return");
     std::vector<uint32_t> typed;
     ASSERT_TRUE(pumpUntil([&] {
         for (uint32_t c; (c = PopChar()) != 0;) typed.push_back(c);
-        return typed.size() >= 2;
+        return typed.size() >= 3;
     }));
-    EXPECT_EQ(typed, (std::vector<uint32_t>{8, 13}));
+    EXPECT_EQ(typed, (std::vector<uint32_t>{8, 'a', 13}));
 }
 
 TEST_F(RealInput, HeldKeyIsOnePressUntilReleased) {
