@@ -141,12 +141,12 @@ uint32_t Image_low::GetPixel(int x, int y) {
     return image_->ReadPixel(x * width / textureWidth_, (textureHeight_ - 1 - y) * height / textureHeight_);
 }
 
-void Image_low::GetColour(int x, int y, float rgba[4]) {
+void Image_low::GetColour(int x, int y, float colour[4]) {
     const uint32_t v = GetPixel(x, y);
-    rgba[0] = float((v >> 16) & 0xFF) / 255.0f;
-    rgba[1] = float((v >> 8) & 0xFF) / 255.0f;
-    rgba[2] = float(v & 0xFF) / 255.0f;
-    rgba[3] = float(v >> 24) / 255.0f;
+    colour[0] = float((v >> 16) & 0xFF) / 255.0f;
+    colour[1] = float((v >> 8) & 0xFF) / 255.0f;
+    colour[2] = float(v & 0xFF) / 255.0f;
+    colour[3] = float(v >> 24) / 255.0f;
 }
 
 } // namespace Kest3

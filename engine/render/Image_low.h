@@ -27,7 +27,7 @@ public:
     virtual void DrawQuad(const float corners[4][2], float depth, const uint32_t colours[4], uint32_t blend) = 0;
     virtual void Draw(const SpriteArgs& args) = 0;
     virtual uint32_t GetPixel(int x, int y) = 0;
-    virtual void GetColour(int x, int y, float rgba[4]) = 0;
+    virtual void GetColour(int x, int y, float colour[4]) = 0;
 };
 
 class Image_low : public IImage_low {
@@ -44,7 +44,7 @@ public:
     void DrawQuad(const float corners[4][2], float depth, const uint32_t colours[4], uint32_t blend) override;
     void Draw(const SpriteArgs& args) override;
     uint32_t GetPixel(int x, int y) override;
-    void GetColour(int x, int y, float rgba[4]) override;
+    void GetColour(int x, int y, float colour[4]) override;
 
     RenderImage* GetRenderImage() { return image_.get(); }
     bool NeedsClear() const { return needsClear_; }

@@ -69,7 +69,8 @@ bool RenderInit();
 // The same with an explicit render parameter string ("NOARB", "DISABLE_VBO", "DISABLE_FBO", "ANISO=8",
 // "REDUCE_TEXTURES", "NO_SLEEP"...). Used by tests and tools.
 bool RenderInitWithParameters(const std::string& parameters);
-// Destroys the facade, the device and the window (tests and tools; the game never calls it).
+// Destroys the facade and the device (tests and tools; the game never calls it). Every picture must be
+// released first: their textures belong to the device.
 void RenderShutdown();
 
 class Picture;
@@ -106,8 +107,9 @@ public:
     bool IsReady();
     // 0 outside the picture or before it is ready; y counts from the top.
     uint32_t GetPixel(int x, int y);
-    // red, green, blue, alpha in [0, 1]; all 0 outside or when not ready.
-    void GetColour(int x, int y, float rgba[4]);
+    // Bits 16-23, 8-15, 0-7 and 24-31 of GetPixel, each / 255 (the engine's long-standing order: read
+    // back as ARGB); all 0 outside or when not ready.
+    void GetColour(int x, int y, float colour[4]);
     // The game's ordinary call is Draw(x, y) (opaque white, alpha blending, no turn, scale 1).
     bool Draw(float x, float y, float depth = -1.0f, int sourceX = 0, int sourceY = 0, int width = -1,
               int height = -1, uint8_t alpha = 255, int32_t angle = 0, uint32_t colour = 0xFFFFFFFFu,
