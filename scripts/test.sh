@@ -27,9 +27,10 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQF_FUZZ=ON -DQF_TESTS=O
 cmake --build build-fuzz -j "$jobs"
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
-  corpus="build-fuzz/corpus/$(basename "$target")"
+  # Absolute paths: a target may change its working directory (the save reader works in one).
+  corpus="$PWD/build-fuzz/corpus/$(basename "$target")"
   mkdir -p "$corpus"
-  seeds="fuzz/seeds/$(basename "$target")"
+  seeds="$PWD/fuzz/seeds/$(basename "$target")"
   [ -d "$seeds" ] || seeds=""
   ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${QF_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 \
     -print_final_stats=0 "$corpus" $seeds > "$corpus.log" 2>&1 \
