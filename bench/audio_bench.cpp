@@ -93,22 +93,22 @@ public:
 std::string busyModule()
 {
     using namespace audiotest;
-    XmSpec spec;
-    spec.channels = 16;
-    spec.patternRows = {64};
-    std::vector<XmNoteSpec> rows(64 * 16);
+    XmSong song;
+    song.channels = 16;
+    song.patternRows = {64};
+    std::vector<XmNoteDesc> rows(64 * 16);
     const uint8_t effects[] = {0x4, 0xA, 0x0, 0x1, 0x7, 0x3};
     for (int r = 0; r < 64; ++r)
         for (int c = 0; c < 16; ++c)
-            rows[size_t(r * 16 + c)] = XmNoteSpec{uint8_t(30 + (r * 7 + c * 5) % 40), 1, uint8_t(0x20 + c), effects[(r + c) % 6], 0x35};
-    spec.patterns = {rows};
-    XmInstrumentSpec instrument;
+            rows[size_t(r * 16 + c)] = XmNoteDesc{uint8_t(30 + (r * 7 + c * 5) % 40), 1, uint8_t(0x20 + c), effects[(r + c) % 6], 0x35};
+    song.patterns = {rows};
+    XmInstrumentDesc instrument;
     instrument.samples = {squareSample(512)};
     instrument.volumeEnvelope = {{{0, 64}, {8, 40}, {20, 50}, {40, 10}}, 1, 1, 2, 7};
     instrument.panEnvelope = {{{0, 0}, {16, 64}}, 0, 0, 1, 5};
     instrument.fadeout = 500;
-    spec.instruments = {instrument};
-    return makeXm(spec);
+    song.instruments = {instrument};
+    return makeXm(song);
 }
 
 void BM_XmSequencerPerSecondOfMusic(benchmark::State& state)

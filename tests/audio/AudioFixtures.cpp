@@ -116,9 +116,9 @@ std::string encodeOgg(const std::vector<float>& interleaved, int channels, int r
     return out;
 }
 
-XmSampleSpec squareSample(int length, int8_t amplitude)
+XmSampleDesc squareSample(int length, int8_t amplitude)
 {
-    XmSampleSpec s;
+    XmSampleDesc s;
     for (int i = 0; i < length; ++i)
         s.data.push_back((i / 16) % 2 ? int8_t(-amplitude) : amplitude);
     s.loopStart = 0;
@@ -129,7 +129,7 @@ XmSampleSpec squareSample(int length, int8_t amplitude)
 
 namespace {
 
-std::string envelopeBytes(const XmEnvelopeSpec& e)
+std::string envelopeBytes(const XmEnvelopeDesc& e)
 {
     std::string out;
     for (size_t p = 0; p < 12; ++p) {
@@ -141,34 +141,34 @@ std::string envelopeBytes(const XmEnvelopeSpec& e)
 
 } // namespace
 
-std::string makeXm(const XmSpec& spec)
+std::string makeXm(const XmSong& song)
 {
     std::string out = "Extended Module: ";
     out += std::string(20, ' ');
-    out += spec.headerMarker ? char(26) : char(0);
+    out += song.headerMarker ? char(26) : char(0);
     out += std::string("FastTracker v2.00   ").substr(0, 20);
     out += le16(0x0104);
     std::string header;
-    header += le16(uint16_t(spec.order.size()));
-    header += le16(uint16_t(spec.restart));
-    header += le16(uint16_t(spec.channels));
-    header += le16(uint16_t(spec.patternCountOverride >= 0 ? spec.patternCountOverride : int(spec.patterns.size())));
-    header += le16(uint16_t(spec.instruments.size()));
-    header += le16(spec.linear ? 1 : 0);
-    header += le16(uint16_t(spec.tempo));
-    header += le16(uint16_t(spec.bpm));
+    header += le16(uint16_t(song.order.size()));
+    header += le16(uint16_t(song.restart));
+    header += le16(uint16_t(song.channels));
+    header += le16(uint16_t(song.patternCountOverride >= 0 ? song.patternCountOverride : int(song.patterns.size())));
+    header += le16(uint16_t(song.instruments.size()));
+    header += le16(song.linear ? 1 : 0);
+    header += le16(uint16_t(song.tempo));
+    header += le16(uint16_t(song.bpm));
     std::string order(256, '\0');
-    for (size_t i = 0; i < spec.order.size() && i < 256; ++i)
-        order[i] = char(spec.order[i]);
+    for (size_t i = 0; i < song.order.size() && i < 256; ++i)
+        order[i] = char(song.order[i]);
     header += order;
     out += le32(uint32_t(header.size() + 4)) + header;
-    for (size_t p = 0; p < spec.patterns.size(); ++p) {
-        const int rows = p < spec.patternRows.size() ? spec.patternRows[p] : 64;
+    for (size_t p = 0; p < song.patterns.size(); ++p) {
+        const int rows = p < song.patternRows.size() ? song.patternRows[p] : 64;
         std::string data;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < spec.channels; ++c) {
-                size_t i = size_t(r * spec.channels + c);
-                XmNoteSpec n = i < spec.patterns[p].size() ? spec.patterns[p][i] : XmNoteSpec{};
+            for (int c = 0; c < song.channels; ++c) {
+                size_t i = size_t(r * song.channels + c);
+                XmNoteDesc n = i < song.patterns[p].size() ? song.patterns[p][i] : XmNoteDesc{};
                 data += char(n.note);
                 data += char(n.instrument);
                 data += char(n.volume);
@@ -177,7 +177,7 @@ std::string makeXm(const XmSpec& spec)
             }
         out += le32(9) + char(0) + le16(uint16_t(rows)) + le16(uint16_t(data.size())) + data;
     }
-    for (const XmInstrumentSpec& in : spec.instruments) {
+    for (const XmInstrumentDesc& in : song.instruments) {
         const int count = in.sampleCount >= 0 ? in.sampleCount : int(in.samples.size());
         if (count == 0) {
             out += le32(29) + std::string(22, ' ') + char(0) + le16(0);
@@ -200,7 +200,7 @@ std::string makeXm(const XmSpec& spec)
         h += std::string(22, '\0');
         out += le32(uint32_t(h.size() + 4)) + h;
         for (int s = 0; s < count; ++s) {
-            XmSampleSpec smp = s < int(in.samples.size()) ? in.samples[size_t(s)] : XmSampleSpec{};
+            XmSampleDesc smp = s < int(in.samples.size()) ? in.samples[size_t(s)] : XmSampleDesc{};
             out += le32(uint32_t(smp.data.size())) + le32(smp.loopStart) + le32(smp.loopLength);
             out += char(smp.volume);
             out += char(smp.finetune);

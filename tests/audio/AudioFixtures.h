@@ -20,10 +20,10 @@ std::string encodeOgg(const std::vector<float>& interleaved, int channels, int r
 std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude = 0.5f);
 
 // A small XM module. Notes are written unpacked (five bytes each).
-struct XmNoteSpec {
+struct XmNoteDesc {
     uint8_t note = 0, instrument = 0, volume = 0, effect = 0, param = 0;
 };
-struct XmSampleSpec {
+struct XmSampleDesc {
     std::vector<int8_t> data;  // 8-bit sample values (stored delta-encoded)
     uint32_t loopStart = 0, loopLength = 0;
     uint8_t loopType = 0;
@@ -32,17 +32,17 @@ struct XmSampleSpec {
     uint8_t panning = 128;
     int8_t relativeNote = 0;
 };
-struct XmEnvelopeSpec {
+struct XmEnvelopeDesc {
     std::vector<std::pair<uint16_t, uint16_t>> points;
     uint8_t sustain = 0, loopStart = 0, loopEnd = 0, flags = 0;
 };
-struct XmInstrumentSpec {
-    std::vector<XmSampleSpec> samples;
+struct XmInstrumentDesc {
+    std::vector<XmSampleDesc> samples;
     int sampleCount = -1;  // written count; -1: samples.size()
-    XmEnvelopeSpec volumeEnvelope, panEnvelope;
+    XmEnvelopeDesc volumeEnvelope, panEnvelope;
     uint16_t fadeout = 0;
 };
-struct XmSpec {
+struct XmSong {
     int channels = 4;
     int tempo = 6;
     int bpm = 125;
@@ -51,13 +51,13 @@ struct XmSpec {
     std::vector<uint8_t> order = {0};
     int restart = 0;
     int patternCountOverride = -1;
-    std::vector<std::vector<XmNoteSpec>> patterns;  // each rows x channels
+    std::vector<std::vector<XmNoteDesc>> patterns;  // each rows x channels
     std::vector<int> patternRows;                   // rows of each pattern
-    std::vector<XmInstrumentSpec> instruments;
+    std::vector<XmInstrumentDesc> instruments;
 };
-std::string makeXm(const XmSpec& spec);
+std::string makeXm(const XmSong& song);
 // A sample of a square wave (period 32 samples), looped forward over its whole length.
-XmSampleSpec squareSample(int length = 256, int8_t amplitude = 100);
+XmSampleDesc squareSample(int length = 256, int8_t amplitude = 100);
 
 // Configures OpenAL Soft (through ALSOFT_CONF) to write its mix to `wavPath`; call before any AL use.
 void useWaveWriter(const std::string& dir, const std::string& wavPath);

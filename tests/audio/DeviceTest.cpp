@@ -269,13 +269,13 @@ TEST_F(SoundDevice, MissingOrUnknownFilesDoNotLoad)
 
 TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively)
 {
-    XmSpec spec;
-    spec.patterns = {{XmNoteSpec{49, 1}}};
-    spec.patternRows = {4};
-    XmInstrumentSpec instrument;
+    XmSong song;
+    song.patterns = {{XmNoteDesc{49, 1}}};
+    song.patternRows = {4};
+    XmInstrumentDesc instrument;
     instrument.samples = {squareSample()};
-    spec.instruments = {instrument};
-    const std::string xm = makeXm(spec);
+    song.instruments = {instrument};
+    const std::string xm = makeXm(song);
     PlayMusic(dir.write("song.xm", xm), true);
     EXPECT_TRUE(ModuleRunning());
     StopMusic();
@@ -302,17 +302,17 @@ TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies)
 {
     // A module sample that loops over its second half plays as a one-time part and 50 queued copies of
     // the loop part (about 0.2 s here); the sweeper keeps recycling the copies.
-    XmSpec spec;
-    spec.channels = 1;
-    spec.patterns = {{XmNoteSpec{49, 1}}};
-    spec.patternRows = {64};
-    XmSampleSpec sample = squareSample(64);
+    XmSong song;
+    song.channels = 1;
+    song.patterns = {{XmNoteDesc{49, 1}}};
+    song.patternRows = {64};
+    XmSampleDesc sample = squareSample(64);
     sample.loopStart = 32;
     sample.loopLength = 32;
-    XmInstrumentSpec instrument;
+    XmInstrumentDesc instrument;
     instrument.samples = {sample};
-    spec.instruments = {instrument};
-    PlayMusic(dir.write("loop.xm", makeXm(spec)), true);
+    song.instruments = {instrument};
+    PlayMusic(dir.write("loop.xm", makeXm(song)), true);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));
     SystemLock lock(SoundMutex());
     int playing = 0;

@@ -166,20 +166,20 @@ TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
     qftest::TempDir dir;
     // One note every two rows at speed 3 and 125 BPM: onsets 2 x 3 x 20 ms = 120 ms apart; a key off
     // (no volume envelope: the note ends at once) on the row between keeps the notes apart.
-    XmSpec spec;
-    spec.channels = 2;
-    spec.tempo = 3;
-    spec.patternRows = {8};
-    std::vector<XmNoteSpec> rows(16);
+    XmSong song;
+    song.channels = 2;
+    song.tempo = 3;
+    song.patternRows = {8};
+    std::vector<XmNoteDesc> rows(16);
     for (int r = 0; r < 8; r += 2) {
-        rows[size_t(r * 2)] = XmNoteSpec{49, 1};
-        rows[size_t((r + 1) * 2)] = XmNoteSpec{97};
+        rows[size_t(r * 2)] = XmNoteDesc{49, 1};
+        rows[size_t((r + 1) * 2)] = XmNoteDesc{97};
     }
-    spec.patterns = {rows};
-    XmInstrumentSpec instrument;
+    song.patterns = {rows};
+    XmInstrumentDesc instrument;
     instrument.samples = {squareSample(256, 120)};
-    spec.instruments = {instrument};
-    dir.write("song.xm", makeXm(spec));
+    song.instruments = {instrument};
+    dir.write("song.xm", makeXm(song));
     WaveOutput out = record(dir, "playModule");
     auto bursts = findBursts(out.left, 0.02f, 100);
     ASSERT_GE(bursts.size(), 5u);

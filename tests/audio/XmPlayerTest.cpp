@@ -56,38 +56,38 @@ public:
     uint32_t period = 0;
 };
 
-XmInstrumentSpec squareInstrument()
+XmInstrumentDesc squareInstrument()
 {
-    XmInstrumentSpec instrument;
+    XmInstrumentDesc instrument;
     instrument.samples = {squareSample()};
     return instrument;
 }
 
 // A module of `rows`-row patterns with every cell empty, `channels` wide.
-XmSpec emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 125)
+XmSong emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 125)
 {
-    XmSpec spec;
-    spec.channels = channels;
-    spec.tempo = tempo;
-    spec.bpm = bpm;
-    spec.order.clear();
+    XmSong song;
+    song.channels = channels;
+    song.tempo = tempo;
+    song.bpm = bpm;
+    song.order.clear();
     for (int p = 0; p < patterns; ++p) {
-        spec.patterns.push_back(std::vector<XmNoteSpec>(size_t(rows * channels)));
-        spec.patternRows.push_back(rows);
-        spec.order.push_back(uint8_t(p));
+        song.patterns.push_back(std::vector<XmNoteDesc>(size_t(rows * channels)));
+        song.patternRows.push_back(rows);
+        song.order.push_back(uint8_t(p));
     }
-    spec.instruments = {squareInstrument()};
-    return spec;
+    song.instruments = {squareInstrument()};
+    return song;
 }
 
-XmNoteSpec& cell(XmSpec& spec, int pattern, int row, int channel)
+XmNoteDesc& cell(XmSong& song, int pattern, int row, int channel)
 {
-    return spec.patterns[size_t(pattern)][size_t(row * spec.channels + channel)];
+    return song.patterns[size_t(pattern)][size_t(row * song.channels + channel)];
 }
 
 class XmPlayer : public ::testing::Test {
 protected:
-    int load(const XmSpec& spec) { return load(makeXm(spec)); }
+    int load(const XmSong& song) { return load(makeXm(song)); }
     int load(const std::string& bytes) { return player.Load(dir.write("m.xm", bytes)); }
     void ticks(int n)
     {
@@ -108,13 +108,13 @@ TEST_F(XmPlayer, LoaderReportsItsErrorCodes)
         std::string bytes;
         int code;
     };
-    XmSpec good = emptySong(4, 1, 4);
-    XmSpec noMarker = good;
+    XmSong good = emptySong(4, 1, 4);
+    XmSong noMarker = good;
     noMarker.headerMarker = false;
-    XmSpec wide = emptySong(33, 1, 4);
-    XmSpec noChannels = emptySong(1, 1, 4);
+    XmSong wide = emptySong(33, 1, 4);
+    XmSong noChannels = emptySong(1, 1, 4);
     noChannels.channels = 0;
-    XmSpec crowded = good;
+    XmSong crowded = good;
     crowded.instruments[0].sampleCount = 17;
     const Case cases[] = {
         {"valid", makeXm(good), XmOk},
@@ -159,9 +159,9 @@ TEST_F(XmPlayer, EffectFSetsSpeedOrBpm)
     const Case cases[] = {{0x00, 6, 125}, {0x01, 1, 125}, {0x1E, 30, 125}, {0x1F, 6, 31}, {0x20, 6, 32}, {0xFF, 6, 255}};
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.param));
-        XmSpec spec = emptySong(2, 1, 8);
-        cell(spec, 0, 0, 1) = XmNoteSpec{0, 0, 0, 0xF, c.param};
-        ASSERT_EQ(load(spec), XmOk);
+        XmSong song = emptySong(2, 1, 8);
+        cell(song, 0, 0, 1) = XmNoteDesc{0, 0, 0, 0xF, c.param};
+        ASSERT_EQ(load(song), XmOk);
         ticks(1);
         EXPECT_EQ(player.Speed(), c.speed);
         EXPECT_EQ(player.Bpm(), c.bpm);
@@ -171,10 +171,10 @@ TEST_F(XmPlayer, EffectFSetsSpeedOrBpm)
 
 TEST_F(XmPlayer, SixteenChannelsAreSequencedButOnlyTwelveSound)
 {
-    XmSpec spec = emptySong(16, 1, 4);
+    XmSong song = emptySong(16, 1, 4);
     for (int c = 0; c < 16; ++c)
-        cell(spec, 0, 0, c) = XmNoteSpec{uint8_t(40 + c), 1};
-    ASSERT_EQ(load(spec), XmOk);
+        cell(song, 0, 0, c) = XmNoteDesc{uint8_t(40 + c), 1};
+    ASSERT_EQ(load(song), XmOk);
     ticks(2);
     for (int c = 0; c < 16; ++c) {
         SCOPED_TRACE(c);
@@ -193,31 +193,31 @@ TEST_F(XmPlayer, OrdersAndRowsAdvanceAndJumpsRedirectThem)
     // Speed 1 makes one tick one row. Each case lists the (order, row) played on successive ticks.
     struct Case {
         const char* name;
-        std::vector<std::tuple<int, int, int, XmNoteSpec>> effects;  // pattern, row, channel, note
+        std::vector<std::tuple<int, int, int, XmNoteDesc>> effects;  // pattern, row, channel, note
         int restart;
         std::vector<std::pair<int, int>> visits;
     };
     const Case cases[] = {
         {"plain progression wraps to the restart position", {}, 1,
          {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {1, 1}, {1, 2}, {1, 3}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {1, 0}}},
-        {"pattern break goes to the next order at the given row", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xD, 0x02}}}, 0,
+        {"pattern break goes to the next order at the given row", {{0, 1, 0, XmNoteDesc{0, 0, 0, 0xD, 0x02}}}, 0,
          {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 0}}},
-        {"position jump goes to row 0 of the order", {{1, 0, 1, XmNoteSpec{0, 0, 0, 0xB, 0x00}}}, 0,
+        {"position jump goes to row 0 of the order", {{1, 0, 1, XmNoteDesc{0, 0, 0, 0xB, 0x00}}}, 0,
          {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {1, 0}, {0, 0}}},
-        {"jump and break together", {{0, 0, 0, XmNoteSpec{0, 0, 0, 0xB, 0x02}}, {0, 0, 1, XmNoteSpec{0, 0, 0, 0xD, 0x03}}}, 0,
+        {"jump and break together", {{0, 0, 0, XmNoteDesc{0, 0, 0, 0xB, 0x02}}, {0, 0, 1, XmNoteDesc{0, 0, 0, 0xD, 0x03}}}, 0,
          {{0, 0}, {2, 3}, {0, 0}}},
-        {"jump past the song is ignored", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xB, 0x09}}}, 0,
+        {"jump past the song is ignored", {{0, 1, 0, XmNoteDesc{0, 0, 0, 0xB, 0x09}}}, 0,
          {{0, 0}, {0, 1}, {0, 2}}},
-        {"pattern loop repeats rows", {{0, 1, 0, XmNoteSpec{0, 0, 0, 0xE, 0x60}}, {0, 2, 0, XmNoteSpec{0, 0, 0, 0xE, 0x62}}}, 0,
+        {"pattern loop repeats rows", {{0, 1, 0, XmNoteDesc{0, 0, 0, 0xE, 0x60}}, {0, 2, 0, XmNoteDesc{0, 0, 0, 0xE, 0x62}}}, 0,
          {{0, 0}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 1}, {0, 2}, {0, 3}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        XmSpec spec = emptySong(2, 3, 4, 1);
-        spec.restart = c.restart;
+        XmSong song = emptySong(2, 3, 4, 1);
+        song.restart = c.restart;
         for (auto [pattern, row, channel, note] : c.effects)
-            cell(spec, pattern, row, channel) = note;
-        ASSERT_EQ(load(spec), XmOk);
+            cell(song, pattern, row, channel) = note;
+        ASSERT_EQ(load(song), XmOk);
         std::vector<std::pair<int, int>> played;
         for (size_t i = 0; i < c.visits.size(); ++i) {
             ticks(1);
@@ -239,19 +239,19 @@ TEST_F(XmPlayer, NotesBecomeFrequenciesOnBothTables)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.linear ? "linear " : "amiga ") + std::to_string(c.note));
-        XmSpec spec = emptySong(1, 1, 4);
-        spec.linear = c.linear;
-        cell(spec, 0, 0, 0) = XmNoteSpec{uint8_t(c.note), 1};
-        ASSERT_EQ(load(spec), XmOk);
+        XmSong song = emptySong(1, 1, 4);
+        song.linear = c.linear;
+        cell(song, 0, 0, 0) = XmNoteDesc{uint8_t(c.note), 1};
+        ASSERT_EQ(load(song), XmOk);
         EXPECT_NEAR(player.Frequency(player.PeriodFor(c.note, c.finetune)), c.hz, 2);
         ticks(1);
         EXPECT_NEAR(output.channels[0].hz, c.hz, 2);
     }
     // A finetune of +64 (half a semitone) sits between the neighbouring notes on both tables.
     for (bool linear : {true, false}) {
-        XmSpec spec = emptySong(1, 1, 4);
-        spec.linear = linear;
-        ASSERT_EQ(load(spec), XmOk);
+        XmSong song = emptySong(1, 1, 4);
+        song.linear = linear;
+        ASSERT_EQ(load(song), XmOk);
         const int hz = player.Frequency(player.PeriodFor(49, 64));
         EXPECT_NEAR(hz, 8363 * std::pow(2.0, 1.0 / 24), 15) << linear;
         EXPECT_EQ(player.Frequency(0), 0);  // an Amiga period of 0 is silence, not a division by zero
@@ -262,17 +262,17 @@ TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
 {
     struct Case {
         const char* name;
-        XmEnvelopeSpec volumeEnvelope, panEnvelope;
+        XmEnvelopeDesc volumeEnvelope, panEnvelope;
         uint16_t fadeout;
-        std::vector<XmNoteSpec> rows;  // one channel, speed 2
+        std::vector<XmNoteDesc> rows;  // one channel, speed 2
         std::vector<int> volumes;      // output volume after each tick
         std::vector<int> pans;
     };
-    const XmEnvelopeSpec none;
-    const XmEnvelopeSpec falling{{{0, 64}, {4, 0}}, 0, 0, 0, 1};
-    const XmEnvelopeSpec sustained{{{0, 64}, {10, 64}}, 0, 0, 0, 1 | 2};
-    const XmEnvelopeSpec panRight{{{0, 64}}, 0, 0, 0, 1};
-    const XmEnvelopeSpec panHalf{{{0, 48}}, 0, 0, 0, 1};
+    const XmEnvelopeDesc none;
+    const XmEnvelopeDesc falling{{{0, 64}, {4, 0}}, 0, 0, 0, 1};
+    const XmEnvelopeDesc sustained{{{0, 64}, {10, 64}}, 0, 0, 0, 1 | 2};
+    const XmEnvelopeDesc panRight{{{0, 64}}, 0, 0, 0, 1};
+    const XmEnvelopeDesc panHalf{{{0, 48}}, 0, 0, 0, 1};
     const Case cases[] = {
         {"falling volume envelope", falling, none, 0, {{49, 1}}, {255, 191, 127, 63, 0}, {}},
         {"fadeout after key off", sustained, none, 8192, {{49, 1}, {97}}, {255, 255, 223, 191, 159}, {}},
@@ -283,13 +283,13 @@ TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        XmSpec spec = emptySong(1, 1, 8, 2);
-        spec.instruments[0].volumeEnvelope = c.volumeEnvelope;
-        spec.instruments[0].panEnvelope = c.panEnvelope;
-        spec.instruments[0].fadeout = c.fadeout;
+        XmSong song = emptySong(1, 1, 8, 2);
+        song.instruments[0].volumeEnvelope = c.volumeEnvelope;
+        song.instruments[0].panEnvelope = c.panEnvelope;
+        song.instruments[0].fadeout = c.fadeout;
         for (size_t r = 0; r < c.rows.size(); ++r)
-            cell(spec, 0, int(r), 0) = c.rows[r];
-        ASSERT_EQ(load(spec), XmOk);
+            cell(song, 0, int(r), 0) = c.rows[r];
+        ASSERT_EQ(load(song), XmOk);
         for (size_t t = 0; t < std::max(c.volumes.size(), c.pans.size()); ++t) {
             ticks(1);
             if (t < c.volumes.size())
@@ -302,12 +302,12 @@ TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
 
 TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal)
 {
-    XmSpec spec = emptySong(3, 1, 4);
-    cell(spec, 0, 0, 0) = XmNoteSpec{49, 9};  // no ninth instrument
-    cell(spec, 0, 0, 1) = XmNoteSpec{49, 1};
-    spec.instruments.push_back(XmInstrumentSpec{});  // an instrument without samples
-    cell(spec, 0, 0, 2) = XmNoteSpec{49, 2};
-    ASSERT_EQ(load(spec), XmOk);
+    XmSong song = emptySong(3, 1, 4);
+    cell(song, 0, 0, 0) = XmNoteDesc{49, 9};  // no ninth instrument
+    cell(song, 0, 0, 1) = XmNoteDesc{49, 1};
+    song.instruments.push_back(XmInstrumentDesc{});  // an instrument without samples
+    cell(song, 0, 0, 2) = XmNoteDesc{49, 2};
+    ASSERT_EQ(load(song), XmOk);
     ticks(3);
     EXPECT_FALSE(player.Channel(0).playing);
     EXPECT_TRUE(player.Channel(1).playing);
@@ -318,10 +318,10 @@ TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal)
 
 TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing)
 {
-    XmSpec base = emptySong(4, 2, 16);
-    cell(base, 0, 0, 0) = XmNoteSpec{49, 1};
-    cell(base, 1, 3, 2) = XmNoteSpec{60, 1, 0x40, 0x4, 0x44};
-    base.instruments[0].volumeEnvelope = XmEnvelopeSpec{{{0, 64}, {5, 20}, {9, 40}}, 1, 0, 2, 7};
+    XmSong base = emptySong(4, 2, 16);
+    cell(base, 0, 0, 0) = XmNoteDesc{49, 1};
+    cell(base, 1, 3, 2) = XmNoteDesc{60, 1, 0x40, 0x4, 0x44};
+    base.instruments[0].volumeEnvelope = XmEnvelopeDesc{{{0, 64}, {5, 20}, {9, 40}}, 1, 0, 2, 7};
     const std::string good = makeXm(base);
     const size_t patterns = 336, instruments = good.size() - 256 - 40 - 263;
     auto patch = [&](size_t at, const std::string& bytes) {
@@ -371,12 +371,12 @@ TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing)
 
 TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent)
 {
-    XmSpec spec = emptySong(1, 1, 4);
-    XmInstrumentSpec many;
+    XmSong song = emptySong(1, 1, 4);
+    XmInstrumentDesc many;
     for (int s = 0; s < 16; ++s)
         many.samples.push_back(squareSample(32));
-    spec.instruments.assign(8, many);  // 128 samples
-    ASSERT_EQ(load(spec), XmOk);
+    song.instruments.assign(8, many);  // 128 samples
+    ASSERT_EQ(load(song), XmOk);
     EXPECT_EQ(output.samples, kModuleSamples);
     ticks(10);
     player.Unload();
@@ -388,7 +388,7 @@ TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
     // Linear periods: C-4 (note 49) is period 4608, 64 units a semitone; speed 6.
     struct Case {
         const char* name;
-        std::vector<XmNoteSpec> rows;  // channel 0, rows 0, 1, ...
+        std::vector<XmNoteDesc> rows;  // channel 0, rows 0, 1, ...
         int ticks;                     // Tick calls (the first plays row 0)
         std::function<void(const ModulePlayer&, RecordingOutput&)> check;
     };
@@ -446,11 +446,11 @@ TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        XmSpec spec = emptySong(1, 1, 16);
+        XmSong song = emptySong(1, 1, 16);
         for (size_t r = 0; r < c.rows.size(); ++r)
-            cell(spec, 0, int(r), 0) = c.rows[r];
+            cell(song, 0, int(r), 0) = c.rows[r];
         output.channels.clear();
-        ASSERT_EQ(load(spec), XmOk);
+        ASSERT_EQ(load(song), XmOk);
         ticks(c.ticks);
         c.check(player, output);
     }
