@@ -21,6 +21,21 @@ int valueBytes(int format)
     return bits >= 8 ? bits / 8 : 0;
 }
 
+// Samples of every channel that fit the scratch buffer at once; 0 when the layout cannot be staged there.
+int64_t scratchPiece(int channels, int bytes)
+{
+    if (bytes == 0 || channels < 1 || channels > kMaxChannels)
+        return 0;
+    return kScratchBytes / (channels * bytes);
+}
+
+// Lays one plane per channel, `piece` samples each, one after another in the scratch buffer.
+void splitScratch(uint8_t* scratch, int channels, int64_t piece, int bytes, void** planes)
+{
+    for (int c = 0; c < channels; ++c)
+        planes[c] = scratch + c * piece * bytes;
+}
+
 } // namespace
 
 int64_t BasicSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
@@ -29,13 +44,12 @@ int64_t BasicSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
     if (info.channels == 1)
         return ReadPlanar(&buffer, samples);
     int bytes = valueBytes(info.format);
-    if (bytes == 0 || info.channels < 1 || info.channels > kMaxChannels)
+    const int64_t piece = scratchPiece(info.channels, bytes);
+    if (piece == 0)
         return 0;
     alignas(8) uint8_t scratch[kScratchBytes];
-    const int64_t piece = kScratchBytes / (info.channels * bytes);
     void* planes[kMaxChannels];
-    for (int c = 0; c < info.channels; ++c)
-        planes[c] = scratch + c * piece * bytes;
+    splitScratch(scratch, info.channels, piece, bytes, planes);
     uint8_t* out = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < samples) {
@@ -56,10 +70,10 @@ int64_t BasicSoundLoader::ReadPlanar(void* const* channels, int64_t samples)
     if (info.channels == 1)
         return ReadInterleaved(channels[0], samples);
     int bytes = valueBytes(info.format);
-    if (bytes == 0 || info.channels < 1 || info.channels > kMaxChannels)
+    const int64_t piece = scratchPiece(info.channels, bytes);
+    if (piece == 0)
         return 0;
     alignas(8) uint8_t scratch[kScratchBytes];
-    const int64_t piece = kScratchBytes / (info.channels * bytes);
     int64_t done = 0;
     while (done < samples) {
         int64_t got = ReadInterleaved(scratch, std::min(piece, samples - done));
@@ -81,14 +95,14 @@ int64_t BasicSoundLoader::ReadPlanarConverted(void* const* channels, int64_t sam
         return ReadPlanar(channels, samples);
     int inBytes = valueBytes(info.format);
     int outBytes = valueBytes(format);
-    if (!IsConvertibleFormat(info.format) || !IsConvertibleFormat(format) || info.channels < 1 ||
-        info.channels > kMaxChannels)
+    if (!IsConvertibleFormat(info.format) || !IsConvertibleFormat(format))
+        return 0;
+    const int64_t piece = scratchPiece(info.channels, inBytes);
+    if (piece == 0)
         return 0;
     alignas(8) uint8_t scratch[kScratchBytes];
-    const int64_t piece = kScratchBytes / (info.channels * inBytes);
     void* planes[kMaxChannels];
-    for (int c = 0; c < info.channels; ++c)
-        planes[c] = scratch + c * piece * inBytes;
+    splitScratch(scratch, info.channels, piece, inBytes, planes);
     int64_t done = 0;
     while (done < samples) {
         int64_t got = ReadPlanar(planes, std::min(piece, samples - done));
@@ -109,11 +123,12 @@ int64_t BasicSoundLoader::ReadConverted(void* buffer, int64_t samples, int forma
         return ReadInterleaved(buffer, samples);
     int inBytes = valueBytes(info.format);
     int outBytes = valueBytes(format);
-    if (!IsConvertibleFormat(info.format) || !IsConvertibleFormat(format) || info.channels < 1 ||
-        info.channels > kMaxChannels)
+    if (!IsConvertibleFormat(info.format) || !IsConvertibleFormat(format))
+        return 0;
+    const int64_t piece = scratchPiece(info.channels, inBytes);
+    if (piece == 0)
         return 0;
     alignas(8) uint8_t scratch[kScratchBytes];
-    const int64_t piece = kScratchBytes / (info.channels * inBytes);
     uint8_t* out = static_cast<uint8_t*>(buffer);
     int64_t done = 0;
     while (done < samples) {
