@@ -56,6 +56,19 @@ std::u16string placeholder(const char* section, const char* key) {
     return std::u16string(narrow.begin(), narrow.end());
 }
 
+// Loads the case's section from its bytes and checks every wanted entry after the file is let go.
+void expectCase(RUV::LanguageTable& t, const Case& c) {
+    EXPECT_EQ(t.loadSection(c.section), c.loads);
+    t.releaseFile();
+    for (const Want& w : c.want) {
+        SCOPED_TRACE(w.key);
+        int index = -1;
+        const std::u16string& text = t.lookup(c.section, w.key, &index);
+        EXPECT_EQ(text, w.text.empty() ? placeholder(c.section, w.key) : w.text);
+        EXPECT_EQ(index, w.index);
+    }
+}
+
 TEST_F(LanguageFile, SectionsAndEntries) {
     const Case cases[] = {
         {"plain section ended by the next one",
@@ -89,16 +102,7 @@ TEST_F(LanguageFile, SectionsAndEntries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RUV::LanguageTable& t = tableFor(c.bytes);
-        EXPECT_EQ(t.loadSection(c.section), c.loads);
-        t.releaseFile();
-        for (const Want& w : c.want) {
-            SCOPED_TRACE(w.key);
-            int index = -1;
-            const std::u16string& text = t.lookup(c.section, w.key, &index);
-            EXPECT_EQ(text, w.text.empty() ? placeholder(c.section, w.key) : w.text);
-            EXPECT_EQ(index, w.index);
-        }
+        expectCase(tableFor(c.bytes), c);
     }
 }
 
@@ -122,13 +126,7 @@ TEST_F(LanguageFile, DamagedFiles) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        RUV::LanguageTable& t = tableFor(c.bytes);
-        EXPECT_EQ(t.loadSection(c.section), c.loads);
-        t.releaseFile();
-        for (const Want& w : c.want) {
-            SCOPED_TRACE(w.key);
-            EXPECT_EQ(t.lookup(c.section, w.key), w.text.empty() ? placeholder(c.section, w.key) : w.text);
-        }
+        expectCase(tableFor(c.bytes), c);
     }
 }
 
