@@ -292,10 +292,12 @@ TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
         ASSERT_EQ(load(song), XmOk);
         for (size_t t = 0; t < std::max(c.volumes.size(), c.pans.size()); ++t) {
             ticks(1);
-            if (t < c.volumes.size())
+            if (t < c.volumes.size()) {
                 EXPECT_EQ(player.Channel(0).outVolume, c.volumes[t]) << "tick " << t;
-            if (t < c.pans.size())
+            }
+            if (t < c.pans.size()) {
                 EXPECT_EQ(player.Channel(0).outPan, c.pans[t]) << "tick " << t;
+            }
         }
     }
 }

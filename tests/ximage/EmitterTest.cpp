@@ -112,7 +112,9 @@ TEST(Emitter, RatesThatEmitNothingOrTooMuch) {
             setXImageVerbose(false);
         }
         EXPECT_EQ(count, c.particles == 99 ? 199u : c.particles) << c.name;
-        if (c.message) EXPECT_NE(out.find(c.message), std::string::npos) << c.name;
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << c.name;
+        }
     }
 }
 

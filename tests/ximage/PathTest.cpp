@@ -180,7 +180,9 @@ TEST(Polygons, TriangulationOfBoundingPaths) {
             EXPECT_EQ(polygon.totalArea, c.area) << c.name;
         }
         // A failed subpath keeps the ears clipped before the failure (the bow-tie keeps one).
-        if (c.message) EXPECT_NE(out.find(c.message), std::string::npos) << c.name;
+        if (c.message) {
+            EXPECT_NE(out.find(c.message), std::string::npos) << c.name;
+        }
     }
 }
 
