@@ -11,15 +11,15 @@ class BitmapFont;
 struct TextStyle {
     static constexpr uint32_t kDefaultColour = 0xFFFFFFFF;
 
-    std::string name;         // value of key `style`
-    std::string fontPath;     // folder of the declaring screen + value of `font`
-    std::string dataPath;     // folder of the declaring screen + value of `data`
+    std::string name{};       // value of key `style`
+    std::string fontPath{};   // folder of the declaring screen + value of `font`
+    std::string dataPath{};   // folder of the declaring screen + value of `data`
     uint32_t colour = kDefaultColour;
     float space_x = 0;        // extra pixels after every glyph
     float space_y = 0;        // extra pixels between lines
     float size = 0;           // stored for the font's user; nothing here draws with them
     float size_x = 0;
-    std::shared_ptr<BitmapFont> font;  // shared through the GUI's font cache
+    std::shared_ptr<BitmapFont> font{};  // shared through the GUI's font cache
 
     // Hexadecimal ARGB; fewer than 8 characters get "0xff" in front, so RRGGBB is opaque.
     static uint32_t readColour(std::string_view text);
