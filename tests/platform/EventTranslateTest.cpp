@@ -1,6 +1,7 @@
 // The message stage: SDL events -> device events, and through the queue to the polled state.
 #include "engine/platform/EventTranslate.h"
 #include "engine/platform/Input.h"
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,17 +10,7 @@
 namespace {
 
 using namespace Kest3;
-
-SDL_Event key(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.repeat = repeat;
-    e.key.keysym.sym = sym;
-    e.key.keysym.scancode = scancode;
-    e.key.keysym.mod = mod;
-    return e;
-}
+using qftest::keyEvent;
 
 SDL_Event windowEvent(Uint8 event, int data1 = 0, int data2 = 0) {
     SDL_Event e{};
@@ -72,27 +63,27 @@ TEST(EventTranslate, Table) {
     quit.type = SDL_QUIT;
 
     const TranslateCase cases[] = {
-        {"key down", key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), {{DeviceKeyDown, 65}}, WindowAction::None},
-        {"held key repeats nothing", key(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0, 1), {}, WindowAction::None},
-        {"key up", key(SDL_KEYUP, SDLK_UP, SDL_SCANCODE_UP), {{DeviceKeyUp, 130}}, WindowAction::None},
-        {"backspace types 8", key(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
+        {"key down", keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A), {{DeviceKeyDown, 65}}, WindowAction::None},
+        {"held key repeats nothing", keyEvent(SDL_KEYDOWN, SDLK_a, SDL_SCANCODE_A, 0, 1), {}, WindowAction::None},
+        {"key up", keyEvent(SDL_KEYUP, SDLK_UP, SDL_SCANCODE_UP), {{DeviceKeyUp, 130}}, WindowAction::None},
+        {"backspace types 8", keyEvent(SDL_KEYDOWN, SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE),
          {{DeviceKeyDown, 8}, {DeviceCharacter, 8}}, WindowAction::None},
-        {"held enter keeps typing 13", key(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0, 1),
+        {"held enter keeps typing 13", keyEvent(SDL_KEYDOWN, SDLK_RETURN, SDL_SCANCODE_RETURN, 0, 1),
          {{DeviceCharacter, 13}}, WindowAction::None},
-        {"escape types 27", key(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), {{DeviceKeyDown, 27}, {DeviceCharacter, 27}},
+        {"escape types 27", keyEvent(SDL_KEYDOWN, SDLK_ESCAPE, SDL_SCANCODE_ESCAPE), {{DeviceKeyDown, 27}, {DeviceCharacter, 27}},
          WindowAction::None},
-        {"keypad with numlock", key(SDL_KEYDOWN, SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM), {{DeviceKeyDown, 100}},
+        {"keypad with numlock", keyEvent(SDL_KEYDOWN, SDLK_KP_4, SDL_SCANCODE_KP_4, KMOD_NUM), {{DeviceKeyDown, 100}},
          WindowAction::None},
-        {"keypad without numlock", key(SDL_KEYDOWN, SDLK_KP_4, SDL_SCANCODE_KP_4), {{DeviceKeyDown, 132}},
+        {"keypad without numlock", keyEvent(SDL_KEYDOWN, SDLK_KP_4, SDL_SCANCODE_KP_4), {{DeviceKeyDown, 132}},
          WindowAction::None},
-        {"alt+f4 closes after queueing f4", key(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT),
+        {"alt+f4 closes after queueing f4", keyEvent(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4, KMOD_LALT),
          {{DeviceKeyDown, 115}, {DeviceQuit, 0}}, WindowAction::Close},
-        {"f4 alone is a key", key(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4), {{DeviceKeyDown, 115}}, WindowAction::None},
-        {"left shift+f12 opens the menu", key(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT), {},
+        {"f4 alone is a key", keyEvent(SDL_KEYDOWN, SDLK_F4, SDL_SCANCODE_F4), {{DeviceKeyDown, 115}}, WindowAction::None},
+        {"left shift+f12 opens the menu", keyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_LSHIFT), {},
          WindowAction::DebugMenu},
-        {"right shift+f12 is a key", key(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_RSHIFT), {{DeviceKeyDown, 123}},
+        {"right shift+f12 is a key", keyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12, KMOD_RSHIFT), {{DeviceKeyDown, 123}},
          WindowAction::None},
-        {"f12 alone is a key", key(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12), {{DeviceKeyDown, 123}}, WindowAction::None},
+        {"f12 alone is a key", keyEvent(SDL_KEYDOWN, SDLK_F12, SDL_SCANCODE_F12), {{DeviceKeyDown, 123}}, WindowAction::None},
         {"text input", text, {{DeviceCharacter, 'a'}, {DeviceCharacter, 0x142}, {DeviceCharacter, 0x1F600}},
          WindowAction::None},
         {"wheel", wheel, {{DeviceWheel, 0}}, WindowAction::None},

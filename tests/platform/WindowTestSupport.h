@@ -30,7 +30,7 @@ inline bool pumpUntilFocused(SDL_Window* window) {
     return false;
 }
 
-inline void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat = 0, Uint16 mod = 0) {
+inline SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
@@ -38,6 +38,11 @@ inline void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repe
     e.key.keysym.sym = sym;
     e.key.keysym.scancode = scancode;
     e.key.keysym.mod = mod;
+    return e;
+}
+
+inline void push(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint8 repeat = 0, Uint16 mod = 0) {
+    SDL_Event e = keyEvent(type, sym, scancode, mod, repeat);
     SDL_PushEvent(&e);
 }
 
