@@ -1,7 +1,7 @@
-#include "engine/platform/Window.h"
 #include "engine/render/BGLoader.h"
 #include "engine/render/Render.h"
 #include "support/PngWriter.h"
+#include "ximage/DrawSupport.h"
 #include "ximage/PsdLayerList.h"
 #include "ximage/XImage.h"
 
@@ -17,14 +17,6 @@
 namespace {
 
 constexpr int kLayers = 200;
-
-bool startRender() {
-    if (Kest3::GetRender()) return true;
-    Kest3::SetVideoMode(1024, 768, false);
-    if (!Kest3::RenderInitWithParameters("NO_VSYNC NO_SLEEP")) return false;
-    Kest3::UpdateScreenSize();
-    return true;
-}
 
 double peakRssMiB() {
     rusage usage{};
@@ -53,7 +45,7 @@ const std::string& artFolder() {
 }
 
 void BM_LoadArtFolder(benchmark::State& state) {
-    if (!startRender()) {
+    if (!xitest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
@@ -71,7 +63,7 @@ void BM_LoadArtFolder(benchmark::State& state) {
 BENCHMARK(BM_LoadArtFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_LoadArtFolderThroughBackgroundLoader(benchmark::State& state) {
-    if (!startRender()) {
+    if (!xitest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
@@ -98,7 +90,7 @@ void BM_LoadArtFolderThroughBackgroundLoader(benchmark::State& state) {
 BENCHMARK(BM_LoadArtFolderThroughBackgroundLoader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_UpdateAndDraw1000(benchmark::State& state) {
-    if (!startRender()) {
+    if (!xitest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
