@@ -1,11 +1,26 @@
 #pragma once
 // Builders for the audio tests' fixtures (WAV by hand, Ogg through libvorbisenc, XM modules) and a
 // reader for what OpenAL Soft's wave-file writer produced.
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace audiotest {
+
+// Polls `condition` until it holds or about `ms` milliseconds passed; the sources and the refill
+// threads advance in real time, so the tests wait for a state instead of sleeping a guessed time.
+template <typename F>
+bool waitFor(F&& condition, int ms)
+{
+    for (int waited = 0; waited < ms; waited += 5) {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
 
 // A RIFF/WAVE file; `chunksBeforeFormat` are written verbatim between "WAVE" and "fmt ".
 std::string makeWav(int channels, int rate, int bits, const std::string& data, uint16_t formatTag = 1,

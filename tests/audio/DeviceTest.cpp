@@ -46,17 +46,6 @@ int slotOf(VoiceHandle handle)
     return int(uint32_t(handle) >> 23);
 }
 
-template <typename F>
-bool waitFor(F&& condition, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 10) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return condition();
-}
-
 class SoundDevice : public ::testing::Test {
 protected:
     void SetUp() override

@@ -18,17 +18,6 @@ using namespace Kest3;
 
 namespace {
 
-template <typename F>
-bool waitFor(F&& condition, int ms)
-{
-    for (int waited = 0; waited < ms; waited += 5) {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
 class Streaming : public ::testing::Test {
 protected:
     void SetUp() override
