@@ -46,6 +46,16 @@ int slotOf(VoiceHandle handle)
     return int(uint32_t(handle) >> 23);
 }
 
+// Slots held back for module playback; sound effects must never take them.
+int moduleSlots()
+{
+    SystemLock lock(SoundMutex());
+    int reserved = 0;
+    for (int s = 0; s < Channels().usable; ++s)
+        reserved += Channels().slots[s].priority == kModulePriority;
+    return reserved;
+}
+
 class SoundDevice : public ::testing::Test {
 protected:
     void SetUp() override
@@ -76,11 +86,7 @@ TEST_F(SoundDevice, OpensWithSixtyFourSourcesAndReservesTwelveForModules)
     EXPECT_NE(initOutput.find("Using device: "), std::string::npos);
     EXPECT_NE(initOutput.find("OpenAL: created 64 sources\n"), std::string::npos);
     EXPECT_EQ(initOutput.find("Could not allocate channel"), std::string::npos);
-    SystemLock lock(SoundMutex());
-    int reserved = 0;
-    for (int s = 0; s < Channels().usable; ++s)
-        reserved += Channels().slots[s].priority == kModulePriority;
-    EXPECT_EQ(reserved, 12);
+    EXPECT_EQ(moduleSlots(), 12);
 }
 
 TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSounds)
@@ -113,11 +119,7 @@ TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSoun
         EXPECT_EQ(sound->Play(VolumePair(1, 1), false, 1.0f, 50), NoVoice);
         EXPECT_EQ(capture.text(), "Could not allocate channel\n");
     }
-    SystemLock lock(SoundMutex());
-    int reserved = 0;
-    for (int s = 0; s < Channels().usable; ++s)
-        reserved += Channels().slots[s].priority == kModulePriority;
-    EXPECT_EQ(reserved, 12);
+    EXPECT_EQ(moduleSlots(), 12);
 }
 
 TEST_F(SoundDevice, VolumePairBecomesTheAverageGain)
