@@ -35,6 +35,9 @@ int VeilOpacity(int64_t value, int maximum);
 // Draws the blank picture over the whole logical screen in black at `opacity` (0..255).
 void DrawVeil(int opacity);
 
+// Both screens fade into and out of a step over the same quarter second.
+inline constexpr int kScreenFadeMs = 250;
+
 // Used while `Data/startup.txt` plays: nothing but the fades.
 class Blank : public ILoading {
 public:
@@ -44,8 +47,8 @@ public:
     bool progress(int percent) override;
     void drawFadeIn(int ms) override;
     void drawFadeOut(int ms) override;
-    int fadeInTime() override { return 250; }
-    int fadeOutTime() override { return 250; }
+    int fadeInTime() override { return kScreenFadeMs; }
+    int fadeOutTime() override { return kScreenFadeMs; }
 };
 
 // Used for the game: a picture behind a veil, the word for "loading" and three dots stepping in turn.
@@ -60,8 +63,8 @@ public:
     bool progress(int percent) override;
     void drawFadeIn(int ms) override;
     void drawFadeOut(int ms) override;
-    int fadeInTime() override { return 250; }
-    int fadeOutTime() override { return 250; }
+    int fadeInTime() override { return kScreenFadeMs; }
+    int fadeOutTime() override { return kScreenFadeMs; }
 
     // Everything `progress` draws, queued into the current frame; `progress` wraps it in a frame of
     // its own. Tests end that frame without presenting and read the pixels back.
