@@ -120,6 +120,7 @@ TEST(Window, ClicksArriveInLogicalPixels) {
     SDL_Window* window = openTestWindow(u"Quenfold", 1280, 960);
     ASSERT_NE(window, nullptr);
     SetLogicalSize(1024, 768);
+    movePointerAway(window);
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.windowID = SDL_GetWindowID(window);

@@ -30,6 +30,19 @@ inline bool pumpUntilFocused(SDL_Window* window) {
     return false;
 }
 
+// Puts the real pointer outside the window and lets the crossing events it causes arrive, so they
+// cannot overtake events a test pushes (SDL turns X crossing events into pointer motion).
+inline void movePointerAway(SDL_Window* window) {
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_GetWindowSize(window, &w, &h);
+    SDL_WarpMouseGlobal(x + w + 8, y + h + 8);
+    for (int i = 0; i < 20; ++i) {
+        Kest3::PumpEvents();
+        Kest3::SleepMs(5);
+    }
+}
+
 inline SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
     SDL_Event e{};
     e.type = type;
