@@ -90,6 +90,23 @@ bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, Deco
     }
     if (!sizeAcceptable(width, height) || size > std::numeric_limits<ILuint>::max()) return false;
 
+    // The image library's JPEG source spins forever when the decoder asks for bytes past the end of a
+    // cut-off file. Behind the real bytes we put what a well-behaved source hands out at the end of
+    // data: end-of-image markers, enough of them to outlast the longest segment a header can skip.
+    std::vector<uint8_t> padded;
+    if (type == IL_JPG) {
+        constexpr size_t kEndPadding = 2 * 65536 + 4;
+        padded.reserve(size + kEndPadding);
+        padded.assign(bytes, bytes + size);
+        for (size_t i = 0; i < kEndPadding; i += 2) {
+            padded.push_back(0xFF);
+            padded.push_back(0xD9);
+        }
+        bytes = padded.data();
+        size = padded.size();
+        if (size > std::numeric_limits<ILuint>::max()) return false;
+    }
+
     std::lock_guard<std::recursive_mutex> lock(imageLibraryMutex());
     startLocked();
     ILuint id = 0;

@@ -2,8 +2,11 @@
 // flipping, the "jpga" split, and header peeking.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "support/TempDir.h"
 
 #include "engine/render/DdsFile.h"
 #include "engine/render/ImageDecode.h"
@@ -189,6 +192,16 @@ TEST(ImageDecoding, RefusesAbsurdHeadersBeforeDecoding) {
     EXPECT_FALSE(Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(png.data()), png.size(), image));
     const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0};
     EXPECT_FALSE(Kest3::DecodeImage(gif, sizeof gif, image));
+}
+
+// A JPEG that ends inside its compressed data once made the image library wait forever for more bytes.
+TEST(ImageDecoding, JpegCutOffInsideItsDataEnds) {
+    const std::string jpeg = qftest::readFile(std::string(std::getenv("QF_SOURCE_DIR")) +
+                                              "/fuzz/seeds/fuzz_render_decode/jpeg-cut-in-entropy-data.jpg");
+    ASSERT_EQ(jpeg.size(), 258u);
+    Kest3::DecodedImage image;
+    Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size(), image);
+    SUCCEED() << "decoding returned";
 }
 
 } // namespace
