@@ -32,7 +32,7 @@ for target in build-fuzz/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="$PWD/fuzz/seeds/$(basename "$target")"
   [ -d "$seeds" ] || seeds=""
-  ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${QF_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 \
+  ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${QF_FUZZ_SECONDS:-15}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=0 "$corpus" $seeds > "$corpus.log" 2>&1 \
     || { echo "fuzz target $(basename "$target") failed:"; tail -n 40 "$corpus.log"; exit 1; }
   echo "fuzz $(basename "$target"): ok"
