@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
@@ -179,42 +180,55 @@ void SdlRenderer_FourTextures10000(benchmark::State& s) { runFrames(s, sdl(), 10
 void Ours_TurnedScaled2000(benchmark::State& s) { runFrames(s, engine(), 2000, 1, true); }
 void SdlRenderer_TurnedScaled2000(benchmark::State& s) { runFrames(s, sdl(), 2000, 1, true); }
 
-BENCHMARK(Ours_OneTexture10000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(SdlRenderer_OneTexture10000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(Ours_FourTextures10000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(SdlRenderer_FourTextures10000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(Ours_TurnedScaled2000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
-BENCHMARK(SdlRenderer_TurnedScaled2000)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
+// Repetitions of the two sides run interleaved in random order, so a busy spell on the machine falls
+// on both sides instead of on one.
+constexpr int Repetitions = 5;
+BENCHMARK(Ours_OneTexture10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(SdlRenderer_OneTexture10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(Ours_FourTextures10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(SdlRenderer_FourTextures10000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(Ours_TurnedScaled2000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
+BENCHMARK(SdlRenderer_TurnedScaled2000)->Unit(benchmark::kMillisecond)->MinTime(0.5)->UseRealTime()->Repetitions(Repetitions);
 
 // Sprites per second count wall time: llvmpipe rasterises on its own threads, so the main thread's CPU
 // time leaves most of the work out.
-// Prints sprites per second for both sides of every case and their ratio after the usual table.
+// Prints the median sprites per second of both sides of every case and their ratio after the usual table.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates_[run.run_name.function_name] = it->second.value;
+            if (run.run_type == Run::RT_Iteration && it != run.counters.end()) rates_[run.run_name.function_name].push_back(it->second.value);
         }
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
         for (const char* name : {"OneTexture10000", "FourTextures10000", "TurnedScaled2000"}) {
-            const double ours = rates_[std::string("Ours_") + name], theirs = rates_[std::string("SdlRenderer_") + name];
+            const double ours = median(std::string("Ours_") + name), theirs = median(std::string("SdlRenderer_") + name);
             std::printf("%-18s ours %10.0f sprites/s  SDL_Renderer %10.0f sprites/s  ratio %.2f\n", name, ours, theirs,
                         theirs > 0 ? ours / theirs : 0.0);
         }
     }
 
 private:
-    std::map<std::string, double> rates_;
+    double median(const std::string& name) {
+        std::vector<double>& rates = rates_[name];
+        if (rates.empty()) return 0;
+        std::sort(rates.begin(), rates.end());
+        return rates[rates.size() / 2];
+    }
+    std::map<std::string, std::vector<double>> rates_;
 };
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    arguments.insert(arguments.begin() + 1, interleave);
+    int count = int(arguments.size());
+    benchmark::Initialize(&count, arguments.data());
     if (!engine().ready) {
         std::printf("no window or render device (run under Xvfb)\n");
         return 1;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/render/RenderImage.h"
+#include "engine/render/TexelExact.h"
 
 namespace Kest3 {
 
@@ -123,7 +124,15 @@ void CRender::drawRun(size_t first, size_t count) {
         for (size_t i = 0; i < count; ++i) std::memcpy(&staging_[i * 4], queue_[first + i].vertices, 4 * sizeof(SpriteVertex));
         vertices = staging_.data();
     }
-    device_->DrawIndexed(vertices, int(count) * 4, quadIndices_, int(count) * 6, head.image->Texture(), head.program);
+    DeviceTexture* texture = head.image->Texture();
+    bool texelExact = false;
+    if (texture) {
+        int viewportWidth = 0, viewportHeight = 0;
+        device_->ViewportSize(viewportWidth, viewportHeight);
+        const PixelMapping mapping{aspect_, viewportWidth, viewportHeight, texture->width, texture->height};
+        texelExact = IsTexelExact(vertices, int(count) * 4, mapping);
+    }
+    device_->DrawIndexed(vertices, int(count) * 4, quadIndices_, int(count) * 6, texture, head.program, texelExact);
 }
 
 void CRender::drawQueue() {

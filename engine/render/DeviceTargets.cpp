@@ -86,6 +86,11 @@ void Device_GL::TargetSize(int& width, int& height) {
     height = current_->height;
 }
 
+void Device_GL::ViewportSize(int& width, int& height) const {
+    width = current_->viewport[2];
+    height = current_->viewport[3];
+}
+
 RenderTarget* Device_GL::CreateTarget(int width, int height, DeviceTexture* const colour[4], DeviceTexture* depth) {
     auto target = std::make_unique<RenderTarget>();
     target->width = width;

@@ -216,6 +216,7 @@ DeviceTexture* Device_GL::CreateTexture(int format, int width, int height, const
     } else {
         setTextureFiltering(flags);
     }
+    texture->nearest = false;
     return texture;
 }
 
@@ -309,28 +310,48 @@ int Device_GL::LookupProgram(const std::string& name) {
 
 void Device_GL::BeginPass(int pass) { apply2DState(pass); }
 
-void Device_GL::drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program) {
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->x);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->s);
-    // One colour for the whole draw (the usual case) goes as the current colour: software rasterisers
-    // then skip interpolating it per pixel.
+bool Device_GL::setColourSource(const SpriteVertex* vertices, int vertexCount) {
+    // One colour for the whole draw (the usual case) goes as the current colour with flat shading:
+    // software rasterisers then skip interpolating it per pixel. Returns whether the colour modulates.
     bool oneColour = true;
     for (int i = 1; i < vertexCount && oneColour; ++i)
         oneColour = std::memcmp(&vertices[i].r, &vertices[0].r, 4 * sizeof(float)) == 0;
     if (oneColour) {
         glDisableClientState(GL_COLOR_ARRAY);
+        glShadeModel(GL_FLAT);
         glColor4f(vertices->r, vertices->g, vertices->b, vertices->a);
-    } else {
-        glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->r);
+        return vertices->r != 1.0f || vertices->g != 1.0f || vertices->b != 1.0f || vertices->a != 1.0f;
     }
+    glEnableClientState(GL_COLOR_ARRAY);
+    glShadeModel(GL_SMOOTH);
+    glColorPointer(4, GL_FLOAT, sizeof(SpriteVertex), &vertices->r);
+    return true;
+}
+
+void Device_GL::bindSpriteTexture(DeviceTexture* texture, bool texelExact) {
     glBindTexture(GL_TEXTURE_2D, texture ? texture->name : 0);
+    if (!texture || !(texture->flags & TextureNoMipmaps)) return;
+    // Filtering is texture state: switch it only when a draw needs the other kind.
+    if (texture->nearest == texelExact) return;
+    const GLint filter = texelExact ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    texture->nearest = texelExact;
+}
+
+void Device_GL::drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program,
+                               bool texelExact) {
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glVertexPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->x);
+    glTexCoordPointer(2, GL_FLOAT, sizeof(SpriteVertex), &vertices->s);
+    const bool modulate = setColourSource(vertices, vertexCount);
+    bindSpriteTexture(texture, texelExact);
     for (int pass = FirstPass(program); pass != 0; pass = NextPass(program, pass)) {
         // Consecutive draws of one program keep its state: most frames switch programs rarely.
         if (pass != currentPass_) BeginPass(pass);
         currentPass_ = pass;
+        SetModulation(modulate);
         // The range spares the driver a scan of the indices for the vertices to fetch.
         glDrawRangeElements(GL_TRIANGLES, 0, GLuint(vertexCount - 1), indexCount, GL_UNSIGNED_SHORT, indices);
         ++counters_.subDrawCalls;
@@ -339,22 +360,25 @@ void Device_GL::drawPrimitives(const SpriteVertex* vertices, int vertexCount, co
     }
 }
 
-void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program) {
+void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program,
+                            bool texelExact) {
     bindArrayBuffer(0);
     bindIndexBuffer(0);
     ++counters_.drawCalls;
-    drawPrimitives(vertices, vertexCount, indices, indexCount, texture, program);
+    drawPrimitives(vertices, vertexCount, indices, indexCount, texture, program, texelExact);
 }
 
-void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program) {
+void Device_GL::DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program,
+                            bool texelExact) {
     bindArrayBuffer(0);
     bindIndexBuffer(indices->glName);
     ++counters_.drawCalls;
-    drawPrimitives(vertices, vertexCount, indices->DrawPointer(), indexCount, texture, program);
+    drawPrimitives(vertices, vertexCount, indices->DrawPointer(), indexCount, texture, program, texelExact);
 }
 
 void Device_GL::DrawLines(const float* points, const float* colours, int lineCount) {
-    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_LIGHTING_BIT);
+    glShadeModel(GL_SMOOTH);
     glDisable(GL_TEXTURE_2D);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);

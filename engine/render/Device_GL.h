@@ -37,6 +37,7 @@ struct DeviceTexture {
     bool flipped = false;        // read-back returns rows in reverse order
     bool cubeMap = false;
     bool drawnInto = false;      // emulated targets: the back buffer holds content to copy back
+    bool nearest = false;        // sampled nearest for the current draw (textures without mipmaps)
 };
 
 struct RenderTarget {
@@ -100,6 +101,7 @@ public:
     void SetMatrices(const float projection[16]);
     void SetTarget(RenderTarget* target);                             // nullptr: the screen
     void TargetSize(int& width, int& height);
+    void ViewportSize(int& width, int& height) const;                 // pixels the current target draws into
     RenderTarget* CreateTarget(int width, int height, DeviceTexture* const colour[4], DeviceTexture* depth);
     // The size of the textures a target of that size draws into: powers of two for framebuffer objects
     // on a driver without non-power-of-two textures (the picture then sits at their upper left).
@@ -119,9 +121,12 @@ public:
     void DestroyBuffer(DataBuffer* buffer);
 
     // Indexed triangles from client memory (operation 31) or from an index buffer (operation 32).
-    // Vertices 0 to vertexCount - 1 are the ones the indices use.
-    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program);
-    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program);
+    // Vertices 0 to vertexCount - 1 are the ones the indices use. `texelExact`: the caller knows every
+    // pixel samples a texel centre, so a texture without mipmaps may be sampled nearest (same pixels, less work).
+    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program,
+                     bool texelExact = false);
+    void DrawIndexed(const SpriteVertex* vertices, int vertexCount, DataBuffer* indices, int indexCount, DeviceTexture* texture, int program,
+                     bool texelExact = false);
     virtual void DrawLines(const float* points, const float* colours, int lineCount);
 
     virtual int LookupProgram(const std::string& name);               // 0: none
@@ -157,6 +162,10 @@ protected:
     explicit Device_GL(const std::string& parameters);
     virtual void InitRenderState();                                   // operation 52
     void apply2DState(int program);
+    // Called before every sprite draw, after the pass is begun. False when the sprites are opaque white:
+    // the texture then shows unchanged, and a device may skip the colour multiply that software
+    // rasterisers pay for in every pixel.
+    virtual void SetModulation(bool modulate) {}
 
     std::string vendor_;
     std::string renderer_;
@@ -169,7 +178,10 @@ private:
     friend class IL_uploader;
 
     DataBuffer* makeBuffer(size_t size, bool dynamic, bool index);
-    void drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program);
+    void drawPrimitives(const SpriteVertex* vertices, int vertexCount, const void* indices, int indexCount, DeviceTexture* texture, int program,
+                        bool texelExact);
+    bool setColourSource(const SpriteVertex* vertices, int vertexCount);
+    void bindSpriteTexture(DeviceTexture* texture, bool texelExact);
     void bindArrayBuffer(unsigned name);
     void bindIndexBuffer(unsigned name);
     void forgetBindings();

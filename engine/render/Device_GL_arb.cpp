@@ -12,6 +12,7 @@ namespace Kest3 {
 namespace {
 
 const char* const ColourOnly = "!!ARBfp1.0\nMOV result.color, fragment.color.primary;\nEND\n";
+const char* const TextureOnly = "!!ARBfp1.0\nTEX result.color, fragment.texcoord[0], texture[0], 2D;\nEND\n";
 const char* const TextureTimesColour =
     "!!ARBfp1.0\nTEMP R0;\nTEX R0, fragment.texcoord[0], texture[0], 2D;\nMUL result.color, fragment.color.primary, R0;\nEND\n";
 
@@ -35,8 +36,14 @@ bool readOverride(const std::string& path, std::string& text) {
 
 } // namespace
 
-Device_GL_arb::~Device_GL_arb() {
-    if (built_) glDeleteProgramsARB(14, &programs_[0][0]);
+Device_GL_arb::~Device_GL_arb() { deletePrograms(); }
+
+void Device_GL_arb::deletePrograms() {
+    if (!built_) return;
+    glDeleteProgramsARB(14, &programs_[0][0]);
+    if (textureOnly_) glDeleteProgramsARB(1, &textureOnly_);
+    textureOnly_ = 0;
+    built_ = false;
 }
 
 bool Device_GL_arb::Initialise() {
@@ -61,14 +68,25 @@ bool Device_GL_arb::compile(unsigned program, const std::string& text, const std
 bool Device_GL_arb::buildPrograms() {
     glGenProgramsARB(14, &programs_[0][0]);
     built_ = true;
+    bool spriteProgramReplaced = false;
     for (int group = 0; group < 2; ++group) {
         for (int index = 0; index < 7; ++index) {
             char name[32];
             std::snprintf(name, sizeof name, "%d_%d.txt", group, index);
             const std::string path = shaderFolder_ + "/" + name;
             std::string text;
-            if (readOverride(path, text) && compile(programs_[group][index], text, path)) continue;
+            if (readOverride(path, text) && compile(programs_[group][index], text, path)) {
+                if (group == 0 && index == 1) spriteProgramReplaced = true;
+                continue;
+            }
             if (!compile(programs_[group][index], builtInProgram(group, index), name)) return false;
+        }
+    }
+    if (!spriteProgramReplaced) {
+        glGenProgramsARB(1, &textureOnly_);
+        if (!compile(textureOnly_, TextureOnly, "texture")) {
+            glDeleteProgramsARB(1, &textureOnly_);
+            textureOnly_ = 0;
         }
     }
     return true;
@@ -79,8 +97,7 @@ void Device_GL_arb::InitRenderState() {
     glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
     if (built_ && vendor_ == "Intel") {
-        glDeleteProgramsARB(14, &programs_[0][0]);
-        built_ = false;
+        deletePrograms();
         buildPrograms();
     }
 }
@@ -88,7 +105,14 @@ void Device_GL_arb::InitRenderState() {
 void Device_GL_arb::BeginPass(int pass) {
     apply2DState(pass);
     glEnable(GL_FRAGMENT_PROGRAM_ARB);
-    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, programs_[0][1]);
+    boundProgram_ = 0;
+}
+
+void Device_GL_arb::SetModulation(bool modulate) {
+    const unsigned program = modulate || !textureOnly_ ? programs_[0][1] : textureOnly_;
+    if (program == boundProgram_) return;
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, program);
+    boundProgram_ = program;
 }
 
 void Device_GL_arb::DrawLines(const float* points, const float* colours, int lineCount) {

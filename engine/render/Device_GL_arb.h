@@ -19,13 +19,18 @@ public:
 
 protected:
     void InitRenderState() override;
+    void SetModulation(bool modulate) override;
 
 private:
     bool buildPrograms();
+    void deletePrograms();
     bool compile(unsigned program, const std::string& text, const std::string& label);
 
     std::string shaderFolder_;
     unsigned programs_[2][7] = {};
+    // Texture alone, for opaque white sprites; 0 when a file replaces the 2D program (that text rules).
+    unsigned textureOnly_ = 0;
+    unsigned boundProgram_ = 0;   // the 2D program bound since the pass began
     bool built_ = false;
 };
 

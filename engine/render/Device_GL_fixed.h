@@ -9,6 +9,12 @@ class Device_GL_fixed : public Device_GL {
 public:
     explicit Device_GL_fixed(const std::string& parameters) : Device_GL(parameters) {}
     void BeginPass(int pass) override;
+
+protected:
+    void SetModulation(bool modulate) override;
+
+private:
+    int textureMode_ = 0;   // the texture environment set since the pass began
 };
 
 } // namespace Kest3

@@ -90,3 +90,37 @@ TEST(BlendPrograms, EachProgramGivesItsResultOnAKnownBackground) {
 }
 
 } // namespace
+
+// Opaque white shows the texture alone; any other colour multiplies it. Draws alternate between the two
+// within one frame, so a device that keeps the last draw's colour setup shows up here.
+TEST(BlendPrograms, ColourMultipliesTheTextureAndWhiteLeavesItAlone) {
+    ASSERT_TRUE(rtest::startRender());
+    qftest::TempDir dir;
+    Kest3::Picture first, second;
+    ASSERT_TRUE(first.Load(dir.write("first.png", rtest::pngFile(8, 8, std::vector<uint32_t>(64, 0xFFC86432)))));
+    ASSERT_TRUE(second.Load(dir.write("second.png", rtest::pngFile(8, 8, std::vector<uint32_t>(64, 0xFF40A0E0)))));
+    struct Case {
+        Kest3::Picture* picture;
+        uint32_t colour;
+        rtest::Rgba want;
+    };
+    const Case cases[] = {
+        {&first, 0xFFFFFFFF, {200, 100, 50, 255}},
+        {&second, 0xFF00FF00, {0, 160, 0, 255}},
+        {&first, 0xFF808080, {100, 50, 25, 255}},
+        {&second, 0xFFFFFFFF, {64, 160, 224, 255}},
+        {&first, 0xFFFFFFFF, {200, 100, 50, 255}},
+    };
+    for (uint32_t blend : {Kest3::BlendFill, Kest3::BlendAlpha}) {
+        rtest::clearScreen();
+        Kest3::BeginFrame();
+        for (size_t i = 0; i < std::size(cases); ++i)
+            cases[i].picture->Draw(float(i * 16), 0, -1, 0, 0, -1, -1, 255, 0, cases[i].colour, blend);
+        const auto screen = rtest::endFrameAndGrab();
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const uint32_t got = rtest::at(screen, int(i * 16) + 4, 4);
+            EXPECT_TRUE(rtest::near(got, cases[i].want, 1)) << "blend " << blend << " draw " << i << " colour " << std::hex
+                                                            << cases[i].colour << " got " << got;
+        }
+    }
+}

@@ -91,6 +91,33 @@ TEST_F(Facade, ScaleWithoutTurnGrowsAboutThePivot) {
     expectPixels(screen, {{200, 200, RedPx}, {398, 298, YellowPx}, {400, 250, BlackPx}, {300, 300, BlackPx}});
 }
 
+// Pictures on the pixel grid at their own size are sampled nearest; anything else must still filter.
+TEST_F(Facade, ChequerStaysSharpOnTheGridAndFiltersOffIt) {
+    std::vector<uint32_t> chequer(16 * 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) chequer[size_t(y * 16 + x)] = (x + y) % 2 ? 0xFFFFFFFF : 0xFF000000;
+    Kest3::Picture board;
+    ASSERT_TRUE(board.Load(dir.write("chequer.png", rtest::pngFile(16, 16, chequer))));
+    struct Case {
+        float x;
+        bool sharp;
+    };
+    // The last case comes back to the grid after a filtered frame.
+    for (const Case c : {Case{300, true}, Case{300.5f, false}, Case{301, true}}) {
+        rtest::clearScreen();
+        Kest3::BeginFrame();
+        board.Draw(c.x, 300);
+        const auto screen = rtest::endFrameAndGrab();
+        for (int x = 304; x < 310; ++x) {
+            const int red = rtest::unpack(at(screen, x, 305)).r;
+            if (c.sharp)
+                EXPECT_EQ(red, (x - int(c.x) + 5) % 2 ? 255 : 0) << "x " << c.x << " pixel " << x;
+            else
+                EXPECT_NEAR(red, 128, 2) << "x " << c.x << " pixel " << x;
+        }
+    }
+}
+
 TEST_F(Facade, AlphaArgumentScalesTheColourAlpha) {
     struct Case {
         uint8_t alpha;
