@@ -22,6 +22,7 @@ function(qf_add_test name)
     ALSOFT_DRIVERS=null
     QF_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     QF_BINARY_DIR=${PROJECT_BINARY_DIR}
+    TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp
     ${T_ENV})
   # gtest_discover_tests flattens list-valued properties, so an ENVIRONMENT list would lose all but its
   # first entry. The variables are set by running every case (and the discovery) through `cmake -E env`.

@@ -30,7 +30,9 @@ void runRenderTasksIfOwner() {
 
 } // namespace
 
-BGLoader_base::BGLoader_base() { Start(true); }
+BGLoader_base::BGLoader_base(bool startWorker) {
+    if (startWorker) Start(true);
+}
 
 void BGLoader_base::eraseEntry(Resource* resource) {
     if (resource->name_) names_.erase(*resource->name_);

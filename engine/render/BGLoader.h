@@ -39,8 +39,10 @@ public:
         virtual ~ResourceFactory() = default;
     };
 
-    // The worker thread starts (detached) here; the object is never destroyed.
-    BGLoader_base();
+    // The worker thread starts (detached) here, unless a derived loader asks to start it itself once it
+    // is fully built: a worker calling into an object still under construction races with it. The
+    // object is never destroyed.
+    explicit BGLoader_base(bool startWorker = true);
 
     Resource* Request(const std::string& name, int32_t priority, ResourceFactory& factory);
     void ReleaseResource(Resource* resource);
@@ -69,6 +71,8 @@ class BGLoader_kest3 : public BGLoader_base {
 public:
     // The process-wide loader, created on first use.
     static BGLoader_kest3& Instance();
+
+    BGLoader_kest3() : BGLoader_base(false) { Start(true); }
 
     // The shared picture for a lower-cased file name; nullptr only if the factory fails.
     Picture* GetImage(const std::string& name, int32_t priority);

@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "engine/platform/FileSystem.h"
+#include "engine/render/CRender.h"
 #include "engine/render/Image_low.h"
 #include "engine/render/Render.h"
 
@@ -10,9 +11,20 @@ Picture::Picture() = default;
 
 Picture::~Picture() { Release(); }
 
+namespace {
+
+// Only the thread that draws may destroy the image being drawn.
+bool onDrawingThread() {
+    CRender* context = CurrentContext();
+    return !context || context->Device().IsOwnerThread();
+}
+
+} // namespace
+
 void Picture::releaseLocked() {
     delete pending_;
     pending_ = nullptr;
+    takeOver_ = false;
     delete current_;
     current_ = nullptr;
     drawWidth_ = drawHeight_ = width_ = height_ = 0;
@@ -25,18 +37,17 @@ void Picture::Release() {
 }
 
 bool Picture::Load(const std::string& path) {
-    Release();
+    if (onDrawingThread()) Release();
+    std::unique_ptr<Image_low> image;
     std::unique_ptr<IFile> file = GetFileSystem().Open(path, "rb");
-    if (!file || !file->IsOpen()) return false;
-    std::unique_ptr<Image_low> image = Image_low::CreateFromFile(*file);
-    if (!image) return false;
+    if (file && file->IsOpen()) image = Image_low::CreateFromFile(*file);
     SystemLock lock(mutex_);
-    image->GetSize(width_, height_);
-    drawWidth_ = width_;
-    drawHeight_ = height_;
+    width_ = height_ = 0;
+    if (image) image->GetSize(width_, height_);
     delete pending_;
     pending_ = image.release();
-    return true;
+    takeOver_ = true;
+    return pending_ != nullptr;
 }
 
 void Picture::CreateTarget(int width, int height) {
@@ -50,23 +61,21 @@ void Picture::CreateTarget(int width, int height) {
 }
 
 bool Picture::IsReady() {
-    if (current_) return true;
+    if (!takeOver_.load(std::memory_order_acquire)) return current_ != nullptr;
     std::unique_lock<SystemMutex> lock(mutex_, std::try_to_lock);
-    if (!lock.owns_lock() || !pending_) return false;
+    if (!lock.owns_lock() || !takeOver_) return current_ != nullptr;
+    delete current_;
     current_ = pending_;
     pending_ = nullptr;
-    return true;
+    takeOver_ = false;
+    drawWidth_ = width_;
+    drawHeight_ = height_;
+    return current_ != nullptr;
 }
 
 uint32_t Picture::GetPixel(int x, int y) {
     if (!IsReady()) return 0;
-    int width, height;
-    {
-        SystemLock lock(mutex_);
-        width = width_;
-        height = height_;
-    }
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
+    if (x < 0 || y < 0 || x >= drawWidth_ || y >= drawHeight_) return 0;
     return current_->GetPixel(x, y);
 }
 

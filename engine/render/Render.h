@@ -13,6 +13,7 @@
 // or draw on the screen and end the frame without presenting or clearing, then read the back buffer:
 //   Kest3::BeginFrame(); ...draw...; Kest3::GetRender()->EndFrame(0, 0);
 //   std::vector<uint32_t> rows = Kest3::ReadScreenPixels(x, y, w, h);   // same bit layout, y from the top
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -99,7 +100,9 @@ public:
 
     void Release();
     // Any thread. False when the file cannot be opened or decoded. The picture becomes drawable once
-    // the main thread's IsReady takes the loaded image over.
+    // the main thread's IsReady takes the loaded image over. On the main thread the old image goes at
+    // once; from another thread it stays drawable until that takeover (the main thread may be drawing
+    // it), and a failed load empties the picture then.
     bool Load(const std::string& path);
     // A render target of that size (RGBA); cleared to opaque black when first drawn into.
     void CreateTarget(int width, int height);
@@ -127,14 +130,17 @@ private:
     void releaseLocked();
 
     IImage_low* current_ = nullptr;  // main thread only
+    int drawWidth_ = 0;              // main thread only: the current image's size
+    int drawHeight_ = 0;
+    int originX_ = 0;                // main thread only
+    int originY_ = 0;
     SystemMutex mutex_;
     IImage_low* pending_ = nullptr;  // guarded by mutex_
-    int drawWidth_ = 0;              // guarded by mutex_
-    int drawHeight_ = 0;             // guarded by mutex_
-    int width_ = 0;                  // guarded by mutex_
+    // A load's outcome waits in pending (nullptr after a failed load from another thread). Set under
+    // mutex_; read without it so that IsReady stays free of locks while nothing waits.
+    std::atomic<bool> takeOver_{false};
+    int width_ = 0;                  // guarded by mutex_: the size of the latest load
     int height_ = 0;                 // guarded by mutex_
-    int originX_ = 0;
-    int originY_ = 0;
 };
 
 } // namespace Kest3

@@ -227,6 +227,48 @@ TEST_F(Facade, PictureLoadedElsewhereWaitsForAFrameThatCanTakeItsLock) {
     EXPECT_TRUE(near(at(screen, 10, 20), RedPx, 2));
 }
 
+// The main thread keeps drawing a picture while another thread loads a new file into it: every frame
+// draws the old image or the new one, and a failed load empties the picture only when a frame takes
+// the outcome over.
+TEST_F(Facade, ReloadFromAnotherThreadKeepsThePictureDrawableUntilTheTakeover) {
+    // Returns the load's result and how many frames found nothing to draw while it ran.
+    auto reloadElsewhere = [&](const std::string& path, bool& result) {
+        std::atomic<bool> done{false};
+        std::thread loader([&] {
+            result = picture.Load(path);
+            done = true;
+        });
+        int missed = 0;
+        // The upload runs on this thread at a frame's clear.
+        while (!done) {
+            Kest3::BeginFrame();
+            if (!picture.Draw(10, 20)) ++missed;
+            Kest3::GetRender()->EndFrame(0, 1);
+        }
+        loader.join();
+        return missed;
+    };
+    const Rgba WhitePx{255, 255, 255, 255};
+    bool loaded = false;
+    EXPECT_EQ(reloadElsewhere(dir.str() + "/white.png", loaded), 0);
+    EXPECT_TRUE(loaded);
+    rtest::clearScreen();
+    Kest3::BeginFrame();
+    EXPECT_TRUE(picture.Draw(10, 20));
+    auto screen = rtest::endFrameAndGrab();
+    expectPixels(screen, {{10, 20, WhitePx}, {17, 27, WhitePx}, {18, 28, BlackPx}});
+    EXPECT_EQ(picture.GetWidth(), 8);
+
+    reloadElsewhere(dir.str() + "/missing.png", loaded);
+    EXPECT_FALSE(loaded);
+    rtest::clearScreen();
+    Kest3::BeginFrame();
+    EXPECT_FALSE(picture.Draw(10, 20));
+    screen = rtest::endFrameAndGrab();
+    expectPixels(screen, {{10, 20, BlackPx}});
+    EXPECT_EQ(picture.GetWidth(), 0);
+}
+
 TEST_F(Facade, SnapshotIntoAPictureTarget) {
     Kest3::Picture shot;
     shot.CreateTarget(1024, 768);
