@@ -19,6 +19,7 @@
 namespace {
 
 constexpr int TextureSide = 32;
+constexpr int WarmUpFrames = 3;
 const uint32_t Colours[4] = {0xFFE04020, 0xFF20E040, 0xFF2040E0, 0xFFE0E020};
 
 struct Sprite {
@@ -169,6 +170,9 @@ SdlSide& sdl() {
 template <class Side>
 void runFrames(benchmark::State& state, Side& side, int count, int textures, bool turned) {
     const std::vector<Sprite> sprites = makeSprites(count, textures, turned);
+    // The first frames after a switch of side or case build the driver's shader variants for the
+    // new state; they are set-up, not throughput.
+    for (int frame = 0; frame < WarmUpFrames; ++frame) side.Frame(sprites, turned);
     for (auto _ : state) side.Frame(sprites, turned);
     state.SetItemsProcessed(state.iterations() * count);
 }

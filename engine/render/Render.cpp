@@ -1,5 +1,6 @@
 #include "engine/render/Render.h"
 
+#include "engine/platform/Memory.h"
 #include "engine/render/CRender.h"
 #include "engine/render/Device_GL.h"
 #include "engine/render/Image_low.h"
@@ -7,10 +8,18 @@
 
 namespace Kest3 {
 
+namespace {
+
+// Enough for the driver's per-frame scene data at thousands of draw calls.
+constexpr unsigned long FrameMemoryKept = 64ul << 20;
+
+} // namespace
+
 class Render : public IRender {
 public:
     bool Init(const std::string& parameters) {
         if (!context_) {
+            KeepFreedMemory(FrameMemoryKept);
             context_ = CRender::Create(parameters, "Engine/shaders");
             if (!context_) return false;
             SetCurrentContext(context_.get());
