@@ -4,6 +4,7 @@
 #include <IL/ilu.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -26,6 +27,10 @@ void startLocked() {
     ilInit();
     iluInit();
     iluImageParameter(ILU_FILTER, ILU_BILINEAR);
+    // The library registers its own clean-up at exit, which frees its images while a loader thread may
+    // be decoding one. Exit handlers run in reverse order, so this one runs first: it takes the lock for
+    // good, waiting for a decode under way and keeping any other from starting.
+    std::atexit([] { imageLibraryMutex().lock(); });
     started = true;
 }
 
