@@ -4,6 +4,7 @@
 #include <IL/ilu.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -16,8 +17,8 @@ namespace Kest3 {
 namespace {
 
 // The image library keeps one current image per process: every call goes through this lock.
-std::recursive_mutex& imageLibraryMutex() {
-    static std::recursive_mutex mutex;
+std::recursive_timed_mutex& imageLibraryMutex() {
+    static std::recursive_timed_mutex mutex;
     return mutex;
 }
 
@@ -29,8 +30,9 @@ void startLocked() {
     iluImageParameter(ILU_FILTER, ILU_BILINEAR);
     // The library registers its own clean-up at exit, which frees its images while a loader thread may
     // be decoding one. Exit handlers run in reverse order, so this one runs first: it takes the lock for
-    // good, waiting for a decode under way and keeping any other from starting.
-    std::atexit([] { imageLibraryMutex().lock(); });
+    // good, waiting for a decode under way and keeping any other from starting. The wait is bounded: in
+    // a forked child the thread that held the lock no longer exists.
+    std::atexit([] { (void)imageLibraryMutex().try_lock_for(std::chrono::seconds(2)); });
     started = true;
 }
 
@@ -112,7 +114,7 @@ bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, Deco
         if (size > std::numeric_limits<ILuint>::max()) return false;
     }
 
-    std::lock_guard<std::recursive_mutex> lock(imageLibraryMutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(imageLibraryMutex());
     startLocked();
     ILuint id = 0;
     ilGenImages(1, &id);
@@ -143,7 +145,7 @@ bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, Deco
 } // namespace
 
 void StartImageLibrary() {
-    std::lock_guard<std::recursive_mutex> lock(imageLibraryMutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(imageLibraryMutex());
     startLocked();
 }
 
@@ -177,7 +179,7 @@ bool DecodeJpga(const uint8_t* bytes, size_t size, DecodedImage& out) {
 
 bool ScaleImage(DecodedImage& image, int width, int height) {
     if (!sizeAcceptable(width, height)) return false;
-    std::lock_guard<std::recursive_mutex> lock(imageLibraryMutex());
+    std::lock_guard<std::recursive_timed_mutex> lock(imageLibraryMutex());
     startLocked();
     ILuint id = 0;
     ilGenImages(1, &id);
