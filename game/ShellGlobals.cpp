@@ -20,4 +20,9 @@ uint32_t& DefaultTextColour() {
     return colour;
 }
 
+int64_t& HintChargeBase() {
+    static int64_t base = 0;
+    return base;
+}
+
 } // namespace RUV

@@ -15,5 +15,8 @@ Kest3::Picture& BlankPicture();
 BitmapFont& GlobalFont();
 // Colour of texts whose colour string is absent or too short (ARGB).
 uint32_t& DefaultTextColour();
+// The hint meter's charge base time in milliseconds, shared by every scene: the story runner sets it
+// to 0 at the start of a run, and scene interfaces move it as hints are used and refunded.
+int64_t& HintChargeBase();
 
 } // namespace RUV
