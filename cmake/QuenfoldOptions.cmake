@@ -17,3 +17,10 @@ if(QF_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# Several checkouts of the project on one machine share compiled objects through ccache when it is there.
+find_program(QF_CCACHE ccache)
+if(QF_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+  set(CMAKE_C_COMPILER_LAUNCHER ${QF_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${QF_CCACHE})
+endif()
