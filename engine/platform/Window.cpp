@@ -1,12 +1,15 @@
 #include "engine/platform/Window.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/platform/WindowState.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 namespace Kest3 {
 namespace detail {
@@ -75,6 +78,17 @@ private:
         return {m.w, m.h, m.refresh_rate, static_cast<int>(SDL_BITSPERPIXEL(m.format))};
     }
 };
+
+} // namespace
+
+int refreshRate(SDL_Window* window) {
+    SDL_DisplayMode m{};
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &m) != 0) return 0;
+    return m.refresh_rate;
+}
+
+namespace {
 
 bool startVideo() {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -362,7 +376,12 @@ void PresentWindow(const FrameCounters& counters) {
     WindowState& s = WindowStateRef();
     if (!s.window) return;
     if (s.sleepInBackground && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS)) SleepMs(40);
+    uint64_t swapStart = TimeMicros();
     SDL_GL_SwapWindow(s.window);
+    // Every loop of the game (menus, story runner, loading screens, scenes) ends its frames here, so
+    // pacing here keeps all of them from drawing faster than the display shows.
+    uint64_t delay = s.pacer.delayAfterSwap(swapStart, TimeMicros(), detail::refreshRate(s.window));
+    if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
     std::string caption;
     if (s.statusLine.Frame(TimeMicros(), counters, caption) && s.request.title.empty())
         SDL_SetWindowTitle(s.window, caption.c_str());

@@ -3,6 +3,7 @@
 // except `window`, `context` and `helper`, which workers read while making their own contexts
 // current (they never change after the window is open).
 #include "engine/platform/DisplayModes.h"
+#include "engine/platform/FramePacer.h"
 #include "engine/platform/PointerTracker.h"
 #include "engine/platform/StatusLine.h"
 #include "engine/platform/Window.h"
@@ -34,6 +35,7 @@ struct WindowState {
     IDisplayBackend* displayBackend = nullptr;  // null: SDL
     PointerTracker pointer;
     StatusLine statusLine;
+    FramePacer pacer;
 };
 
 WindowState& WindowStateRef();
@@ -46,5 +48,8 @@ void ReleasePointer();
 // The window procedure: one SDL event through the message stage and the window's own reactions.
 // The pump calls it for every event; opening the window feeds it a synthetic size change.
 void DispatchSdlEvent(const SDL_Event& event);
+
+// The refresh rate of the display the window is on; 0 when the window system does not say.
+int refreshRate(SDL_Window* window);
 
 } // namespace Kest3::detail

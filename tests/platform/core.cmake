@@ -3,3 +3,4 @@ qf_add_test(platform_file_test LABEL platform SOURCES file_test.cpp LIBS qf_plat
 qf_add_test(platform_path_resolver_test LABEL platform SOURCES path_resolver_test.cpp LIBS qf_platform)
 qf_add_test(platform_thread_test LABEL platform SOURCES thread_test.cpp LIBS qf_platform)
 qf_add_test(platform_clock_log_test LABEL platform SOURCES clock_log_test.cpp LIBS qf_platform)
+qf_add_test(platform_frame_pacer_test LABEL platform SOURCES FramePacerTest.cpp LIBS qf_platform)
