@@ -13,6 +13,11 @@ namespace RUV {
 Kest3::Picture& BlankPicture();
 // `Data/font.png` with `Data/font.data`.
 BitmapFont& GlobalFont();
+// `data/cursor.png`, loaded by the front end in full screen only (released otherwise).
+Kest3::Picture& SoftwareCursor();
+// Queues the software cursor at the pointer position when its picture has arrived; every frame loop
+// that owns the screen (menus, story steps, nested scene steps) calls it last before the frame ends.
+void DrawSoftwareCursor();
 // Colour of texts whose colour string is absent or too short (ARGB).
 uint32_t& DefaultTextColour();
 // The hint meter's charge base time in milliseconds, shared by every scene: the story runner sets it

@@ -1,0 +1,53 @@
+#include "game/story/Preload.h"
+
+#include "engine/render/BGLoader.h"
+#include "ximage/ParamList.h"
+#include "ximage/PsdLayerList.h"
+
+#include <vector>
+
+namespace RUV {
+namespace {
+
+// Process-wide, like the loader it holds handles of: a resumed story refills it before the first step
+// and every run empties it at its end. Main thread only.
+std::vector<Kest3::Picture*>& preloadList() {
+    static std::vector<Kest3::Picture*> list;
+    return list;
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+constexpr int32_t kPreloadPriority = 100;
+
+} // namespace
+
+void PreloadFolders(const ParamList& line, bool wide) {
+    const std::vector<std::string>* folders = line.values("PreLoad");
+    if (!folders) return;
+    const bool forever = line.has("forever");
+    for (const std::string& folder : *folders) {
+        if (folder.empty()) break;
+        PsdLayerList layers;
+        layers.read(wide ? folder + "_169" : folder);
+        for (const PsdLayer& layer : layers.layers) {
+            Kest3::Picture* picture =
+                Kest3::BGLoader_kest3::Instance().GetImage(lowerAscii(folder + "/" + layer.file), kPreloadPriority);
+            if (picture && !forever) preloadList().push_back(picture);
+        }
+    }
+}
+
+void ReleasePreloads() {
+    for (Kest3::Picture*& picture : preloadList()) Kest3::BGLoader_kest3::Instance().ReleaseImage(picture);
+    preloadList().clear();
+}
+
+std::size_t PreloadCount() { return preloadList().size(); }
+
+} // namespace RUV
