@@ -35,6 +35,7 @@ public:
     const TextStyle* find(std::string_view name) const;
     void clear() { styles_.clear(); }
     std::size_t size() const { return styles_.size(); }
+    TextStyle& at(std::size_t index) { return *styles_[index]; }
 
     // The process-wide global styles.
     static TextStyleSet& global();
