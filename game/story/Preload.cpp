@@ -16,6 +16,12 @@ std::vector<Kest3::Picture*>& preloadList() {
     return list;
 }
 
+// Handles requested with "forever": held for the whole process, never released.
+std::vector<Kest3::Picture*>& keptForever() {
+    static std::vector<Kest3::Picture*> list;
+    return list;
+}
+
 std::string lowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -38,7 +44,7 @@ void PreloadFolders(const ParamList& line, bool wide) {
         for (const PsdLayer& layer : layers.layers) {
             Kest3::Picture* picture =
                 Kest3::BGLoader_kest3::Instance().GetImage(lowerAscii(folder + "/" + layer.file), kPreloadPriority);
-            if (picture && !forever) preloadList().push_back(picture);
+            if (picture) (forever ? keptForever() : preloadList()).push_back(picture);
         }
     }
 }
@@ -49,5 +55,7 @@ void ReleasePreloads() {
 }
 
 std::size_t PreloadCount() { return preloadList().size(); }
+
+std::size_t KeptForeverCount() { return keptForever().size(); }
 
 } // namespace RUV

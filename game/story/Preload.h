@@ -15,7 +15,8 @@ void PreloadFolders(const ParamList& line, bool wide);
 // Releases every handle of the preload list and empties it. Pictures requested with "forever" stay.
 void ReleasePreloads();
 
-// Handles in the preload list (tests and diagnostics).
+// Handles in the preload list, and pictures kept for good by "forever" (tests and diagnostics).
 std::size_t PreloadCount();
+std::size_t KeptForeverCount();
 
 } // namespace RUV
