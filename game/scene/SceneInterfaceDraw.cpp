@@ -334,8 +334,6 @@ void SceneInterface::drawToFindOne(const SceneObject& e, int dx, int dy, int alp
                 next = toFind_.nextListed(Kest3::Rand() % int(entries.size()));
         } else {
             next = toFind_.nextListed(current >= 0 ? current + 1 : 0);
-            if (next == current)
-                next = stale ? current : next;
         }
         if (next >= 0 && (next != current || found)) {
             one.previousText = one.currentText;

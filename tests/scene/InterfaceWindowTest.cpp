@@ -1,0 +1,301 @@
+// The interface in a real window: built from a folder on disk, driven by pointer and key input through
+// the engine's input pipeline, judged by its state and by the pixels it draws.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "InterfaceFixture.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Render.h"
+#include "game/LanguageTable.h"
+#include "game/ShellGlobals.h"
+#include "game/scene/SceneInterface.h"
+#include "game/scene/SceneObject.h"
+#include "render/RenderTestSupport.h"
+#include "support/CaptureStdout.h"
+#include "text/BitmapFont.h"
+#include "ximage/PsdLayerList.h"
+
+namespace {
+
+using namespace scenetest;
+using RUV::ElementKind;
+using RUV::SceneInterface;
+using L = Layout;
+
+class InterfaceWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(rtest::startRender());
+        writeInterfaceGame(root);
+        cwd = std::make_unique<qftest::ScopedWorkingDir>(root.path());
+        RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
+        RUV::GlobalFont().load("Data/font.png", "Data/font.data");
+        RUV::DefaultTextColour() = 0xFFFFFFFF;
+        RUV::HintChargeBase() = 0;
+        Kest3::ResetInputForTesting();
+        startFakeClock(100000);
+        iface.load("iface", "", u"Chapter", false, "", nullptr);
+        waitForPictures();
+    }
+    void TearDown() override {
+        // Stopping every sound waits on the clock, so the real one must run again first.
+        stopFakeClock();
+        iface.destroy();
+        RUV::HintChargeBase() = 0;
+        Kest3::ResetInputForTesting();
+    }
+    // The background loader reads the pictures on its own thread and hands their textures over to
+    // the main thread's frames.
+    void waitForPictures() {
+        for (int tries = 0; tries < 1000; ++tries) {
+            bool ready = true;
+            for (const auto& e : iface.elements())
+                ready = ready && (!e->image() || e->image()->IsReady());
+            if (ready)
+                return;
+            rtest::clearScreen();
+            Kest3::SleepMs(5);
+        }
+        FAIL() << "interface pictures never arrived";
+    }
+    // One frame: input step, then update and draw; the pixels when asked.
+    std::vector<uint32_t> frame(int64_t advanceMs = 16) {
+        advanceClock(advanceMs);
+        rtest::clearScreen();
+        Kest3::BeginFrame();
+        iface.overInterface();
+        iface.frame();
+        return rtest::endFrameAndGrab();
+    }
+    void click(int x, int y) {
+        pointerAt(x, y, true);
+        frame();
+        pointerAt(x, y, false);
+        frame();
+        pointerAt(x, y, false);
+        frame();
+    }
+    void settle() { frame(300); frame(); }
+    // Pixels of text drawn over the to-find panel.
+    static int litPixels(const std::vector<uint32_t>& screen, int x, int y, int w, int h) {
+        int lit = 0;
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                lit += rtest::near(rtest::at(screen, i, j), rtest::unpack(0xFFA04020), 24) ? 0 : 1;
+        return lit;
+    }
+
+    qftest::TempDir root;
+    std::unique_ptr<qftest::ScopedWorkingDir> cwd;
+    SceneInterface iface;
+};
+
+TEST_F(InterfaceWindow, LayersBecomeElementsOfTheirKindAndPane) {
+    std::set<std::tuple<int, std::string, uint32_t>> got;
+    for (const auto& e : iface.elements())
+        got.insert({e->kind, e->name, e->flags & 0x1F00u});
+    using namespace RUV::ObjectFlag;
+    const std::set<std::tuple<int, std::string, uint32_t>> want = {
+        {int(ElementKind::Static), "bar", PaneToFind},
+        {int(ElementKind::Counter), "counter", PaneToFind},
+        {int(ElementKind::ToFindOne), "tofind_one", PaneToFind},
+        {int(ElementKind::HintBar), "up", PaneToFind},
+        {int(ElementKind::HintText), "hint", PaneToFind},
+        {int(ElementKind::Button), "showbar", 0},
+        {int(ElementKind::Static), "popup", PanePopup},
+        {int(ElementKind::PopupBox), "popup", PanePopup},
+        {int(ElementKind::Confirm), "yes", PanePopup},
+        {int(ElementKind::ConfirmPressed), "yes", PanePopup},
+        {int(ElementKind::Confirm), "no", PanePopup},
+        {int(ElementKind::Static), "box", PaneDialog},
+        {int(ElementKind::DialogBox), "dialog", PaneDialog},
+        {int(ElementKind::Portrait), "keeper", PaneDialog},
+        {int(ElementKind::Person), "anna", PaneDialog},
+        {int(ElementKind::ItemSlot), "1", PaneInventory},
+        {int(ElementKind::ItemSlot), "2", PaneInventory},
+        {int(ElementKind::Static), "page2", PaneHelp},
+        {int(ElementKind::Arrow), "left", 0},
+        {int(ElementKind::Animation), "fx_found", 0},
+    };
+    EXPECT_EQ(got, want) << "help settings make no element, another set's help layer and invisible layers are dropped";
+    EXPECT_EQ(iface.name(), "iface");
+    EXPECT_EQ(iface.paneState(SceneInterface::ToFind), RUV::InterfacePane::Shown);
+    EXPECT_EQ(iface.paneState(SceneInterface::InventoryPane), RUV::InterfacePane::Shown)
+        << "a locked inventory does not slide out at load";
+    EXPECT_EQ(iface.pane(SceneInterface::ToFind).direction, RUV::InterfacePane::Down);
+    EXPECT_EQ(iface.pane(SceneInterface::ToFind).distance, 768 - L::barTop);
+    EXPECT_EQ(iface.pane(SceneInterface::Popup).distance, 255);
+}
+
+TEST_F(InterfaceWindow, EscapeOpensThePopupAndYesLeaves) {
+    pressKey(27, true);
+    frame();
+    pressKey(27, false);
+    EXPECT_EQ(iface.paneState(SceneInterface::Popup), RUV::InterfacePane::SlidingIn);
+    auto screen = frame(300);
+    EXPECT_TRUE(rtest::near(rtest::at(screen, L::popupX + 5, L::popupY + 200), rtest::unpack(0xFF2020A0), 4))
+        << "the popup panel is drawn once faded in";
+
+    click(L::noX + 10, L::noY + 10);
+    EXPECT_FALSE(iface.leaveFlag());
+    settle();
+    EXPECT_EQ(iface.paneState(SceneInterface::Popup), RUV::InterfacePane::Hidden);
+    screen = frame();
+    EXPECT_FALSE(rtest::near(rtest::at(screen, L::popupX + 5, L::popupY + 200), rtest::unpack(0xFF2020A0), 4));
+
+    iface.openPopup();
+    settle();
+    click(L::yesX + 10, L::yesY + 10);
+    EXPECT_TRUE(iface.leaveFlag());
+}
+
+TEST_F(InterfaceWindow, EscapeDoesNothingWhileAModalPaneIsOpen) {
+    iface.queueLine(u"Hello", "anna");
+    frame();
+    ASSERT_NE(iface.paneState(SceneInterface::Dialog), RUV::InterfacePane::Hidden);
+    pressKey(27, true);
+    frame();
+    pressKey(27, false);
+    EXPECT_EQ(iface.paneState(SceneInterface::Popup), RUV::InterfacePane::Hidden);
+}
+
+TEST_F(InterfaceWindow, HintButtonUsesHalfTheChargeOnlyAboveHalf) {
+    struct Case {
+        const char* name;
+        int charge;
+        bool wantRequest;
+        int wantCharge;
+    };
+    const Case cases[] = {{"49 only closes the panes", 49, false, 49}, {"51 takes 50", 51, true, 1},
+                          {"full takes 50", 100, true, 50}};
+    for (const Case& c : cases) {
+        iface.refundHint();
+        settle();
+        iface.slideIn(SceneInterface::ToFind);
+        settle();
+        iface.setHint(c.charge);
+        click(L::hintTextX + 10, L::hintTextY + 10);
+        EXPECT_EQ(iface.hintRequested(), c.wantRequest) << c.name;
+        iface.refundHint();
+        EXPECT_EQ(iface.hintCharge(), c.wantCharge) << c.name;
+        EXPECT_EQ(iface.paneState(SceneInterface::ToFind), RUV::InterfacePane::SlidingOut) << c.name;
+    }
+}
+
+TEST_F(InterfaceWindow, HintBarShowsTheChargeFromTheBottom) {
+    iface.setHint(50);
+    const auto screen = frame(0);
+    const int x = L::hintBarX + L::hintBarW / 2;
+    EXPECT_TRUE(rtest::near(rtest::at(screen, x, L::hintBarY + L::hintBarH - 5), rtest::unpack(0xFF20C020), 4));
+    EXPECT_TRUE(rtest::near(rtest::at(screen, x, L::hintBarY + 5), rtest::unpack(0xFFA04020), 4))
+        << "the empty half shows the panel behind it";
+}
+
+TEST_F(InterfaceWindow, AShowButtonStaysDisabledWhileItsPaneSlides) {
+    auto button = [&]() -> const RUV::SceneObject& {
+        for (const auto& e : iface.elements())
+            if (e->kind == int(ElementKind::Button))
+                return *e;
+        throw std::logic_error("no button");
+    };
+    frame();
+    EXPECT_FALSE(button().has(RUV::ObjectFlag::Active)) << "the to-find pane is shown";
+    iface.slideOut(SceneInterface::ToFind);
+    frame(100);
+    EXPECT_FALSE(button().has(RUV::ObjectFlag::Active)) << "sliding";
+    frame(200);
+    frame();
+    EXPECT_TRUE(button().has(RUV::ObjectFlag::Active)) << "hidden";
+    click(L::showButtonX + 5, L::showButtonY + 5);
+    EXPECT_EQ(iface.paneState(SceneInterface::ToFind), RUV::InterfacePane::SlidingIn);
+}
+
+TEST_F(InterfaceWindow, QueuedLinesPopUpOneAfterAnother) {
+    iface.queueLine(u"First", "anna");
+    iface.queueLine(u"Second", "keeper");
+    frame();
+    ASSERT_EQ(iface.dialogQueue().current, 0);
+    EXPECT_EQ(iface.portrait(), "anna") << "the speaker's portrait comes up";
+    settle();
+    iface.slideOut(SceneInterface::Dialog);
+    settle();
+    EXPECT_EQ(iface.dialogQueue().current, 1) << "closing the box with a line queued shows it at once";
+    EXPECT_NE(iface.paneState(SceneInterface::Dialog), RUV::InterfacePane::Hidden);
+}
+
+TEST_F(InterfaceWindow, TheOneEntryDisplayWaitsForAnEntry) {
+    auto screen = frame();
+    EXPECT_EQ(litPixels(screen, L::oneEntryX, L::oneEntryY, 300, 40), 0) << "an empty list shows nothing";
+    PsdLayer layer;
+    layer.name = "<tofind=shell>";
+    RUV::SceneObject shell(2, "shell", {}, layer, RUV::ObjectFlag::Active);
+    iface.toFindAdd(shell, u"SHELL");
+    frame();
+    screen = frame(1000);
+    EXPECT_GT(litPixels(screen, L::oneEntryX, L::oneEntryY, 300, 40), 20);
+    EXPECT_GT(litPixels(screen, L::counterX, L::counterY, 120, 40), 10) << "the counter 0/1";
+    iface.toFindRemove(shell);
+    frame(1000);
+    screen = frame(1000);
+    EXPECT_EQ(litPixels(screen, L::oneEntryX, L::oneEntryY, 300, 40), 0) << "the found entry fades out";
+}
+
+TEST_F(InterfaceWindow, ItemsEnterTheInventoryAndLeaveWhenUsedUp) {
+    PsdLayer keyLayer;
+    keyLayer.width = keyLayer.height = 40;
+    ParamList keyParams;
+    keyParams.parse("<inv id=key uses=2>");
+    auto key = std::make_unique<RUV::SceneObject>(6, "key", keyParams, keyLayer, RUV::ObjectFlag::OwnImage);
+    RUV::SceneObject* keyElement = key.get();
+    iface.adoptItem(std::move(key));
+    EXPECT_FALSE(iface.addItem("rope", u"Rope")) << "no item picture of that name";
+    EXPECT_TRUE(iface.addItem("key", u"Key"));
+    EXPECT_FALSE(iface.addItem("key", u"Key"));
+    EXPECT_TRUE(keyElement->has(RUV::ObjectFlag::Visible));
+    click(L::slot2X + 5, L::slotY + 5);
+    EXPECT_EQ(iface.selectedItem(), nullptr) << "slot 2 holds nothing";
+    click(L::slot1X + 5, L::slotY + 5);
+    ASSERT_EQ(iface.selectedItem(), keyElement);
+    iface.consumeUse();
+    EXPECT_EQ(iface.selectedItem(), keyElement) << "one use left";
+    iface.consumeUse();
+    EXPECT_EQ(iface.selectedItem(), nullptr);
+    EXPECT_FALSE(keyElement->has(RUV::ObjectFlag::Visible));
+}
+
+TEST_F(InterfaceWindow, HelpPagesComeFromTheHelpSettings) {
+    qftest::CaptureStdout out;
+    iface.showHelp();
+    EXPECT_NE(out.text().find("helpCurrentPage przy wyswietlaniu helpa 1 raz:0"), std::string::npos);
+    EXPECT_EQ(iface.helpPage(), 1);
+    iface.setHelp("kurz", 2);
+    EXPECT_EQ(iface.helpPage(), 1);
+}
+
+TEST_F(InterfaceWindow, EffectsAreCopiesOfTheNamedAnimation) {
+    EXPECT_EQ(iface.createEffect("fx_hint", 0, 0, 10, 10), nullptr);
+    auto effect = iface.createEffect("fx_found", 100, 200, 40, 30);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(effect->paused, 0);
+}
+
+TEST_F(InterfaceWindow, AMissingFolderGivesAnInterfaceWithoutPanes) {
+    stopFakeClock();  // the reload stops every sound, which waits on the clock
+    qftest::CaptureStdout out;
+    iface.load("nothing/here", "", u"", false, "", nullptr);
+    EXPECT_TRUE(iface.elements().empty());
+    EXPECT_NE(out.text().find("has no layers"), std::string::npos);
+    EXPECT_FALSE(iface.overInterface());
+    frame(0);
+    iface.queueLine(u"Nobody sees this", "");
+    iface.useHint(false);
+    EXPECT_FALSE(iface.addItem("key", u"Key"));
+}
+
+} // namespace
