@@ -25,3 +25,4 @@ void writeMenuScreens(Demo& demo);
 void writeLighthouseScene(Demo& demo);
 void writeSceneInterface(Demo& demo);
 void writeSoundsAndMusic(Demo& demo);
+void writeKeyboard(Demo& demo);
