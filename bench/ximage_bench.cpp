@@ -1,7 +1,8 @@
 #include "engine/render/BGLoader.h"
 #include "engine/render/Render.h"
-#include "support/PngWriter.h"
-#include "ximage/DrawSupport.h"
+#include "content/Image.h"
+#include "content/PngWriter.h"
+#include "support/RenderSession.h"
 #include "ximage/PsdLayerList.h"
 #include "ximage/XImage.h"
 
@@ -31,11 +32,12 @@ const std::string& artFolder() {
         std::filesystem::create_directories(dir);
         std::ofstream layers(dir + "/layers_PK.txt", std::ios::binary);
         layers << "1024 768 1\n";
-        std::vector<uint32_t> pixels(64 * 64);
+        qfcontent::Image picture(64, 64);
         for (int i = 0; i < kLayers; ++i) {
-            for (std::size_t p = 0; p < pixels.size(); ++p) pixels[p] = 0xFF000000u | uint32_t(i * 2654435761u + p * 40503u);
+            for (int p = 0; p < 64 * 64; ++p)
+                picture.set(p % 64, p / 64, 0xFF000000u | uint32_t(i * 2654435761u + unsigned(p) * 40503u));
             const std::string file = "layer" + std::to_string(i) + ".png";
-            std::ofstream(dir + "/" + file, std::ios::binary) << qftest::encodePng(64, 64, pixels);
+            std::ofstream(dir + "/" + file, std::ios::binary) << qfcontent::encodePng(picture);
             layers << "layer `" << file << "` `<xi=n" << i << " speed=10>` " << (i % 16) * 64 << " " << (i / 16) * 64
                    << " 64 64 0 0 0 BlendMode.NORMAL 1\n";
         }
@@ -45,7 +47,7 @@ const std::string& artFolder() {
 }
 
 void BM_LoadArtFolder(benchmark::State& state) {
-    if (!xitest::startRender()) {
+    if (!qftest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
@@ -63,7 +65,7 @@ void BM_LoadArtFolder(benchmark::State& state) {
 BENCHMARK(BM_LoadArtFolder)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_LoadArtFolderThroughBackgroundLoader(benchmark::State& state) {
-    if (!xitest::startRender()) {
+    if (!qftest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
@@ -90,13 +92,13 @@ void BM_LoadArtFolderThroughBackgroundLoader(benchmark::State& state) {
 BENCHMARK(BM_LoadArtFolderThroughBackgroundLoader)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_UpdateAndDraw1000(benchmark::State& state) {
-    if (!xitest::startRender()) {
+    if (!qftest::startRender()) {
         state.SkipWithError("no OpenGL window (run under Xvfb)");
         return;
     }
     const std::string dir = (std::filesystem::temp_directory_path() / "qf-bench-ximage-anim").string();
     std::filesystem::create_directories(dir);
-    std::ofstream(dir + "/dot.png", std::ios::binary) << qftest::solidPng(16, 16, 0xFFFFC040);
+    std::ofstream(dir + "/dot.png", std::ios::binary) << qfcontent::encodePng(qfcontent::Image(16, 16, 0xFFFFC040));
     std::ofstream(dir + "/layers_PK.txt", std::ios::binary)
         << "1024 768 1\n"
            "groupBegin `<xi=dot>`\n"

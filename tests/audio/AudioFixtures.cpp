@@ -5,8 +5,8 @@
 #include <cstring>
 #include <fstream>
 #include <random>
-#include <vorbis/vorbisenc.h>
 
+#include "content/OggWriter.h"
 #include "support/TempDir.h"
 
 namespace audiotest {
@@ -51,69 +51,7 @@ std::vector<float> sine(double hz, double seconds, int channels, int rate, float
 
 std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate, int serial)
 {
-    vorbis_info info;
-    vorbis_info_init(&info);
-    vorbis_encode_init_vbr(&info, channels, rate, 0.4f);
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block block;
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, serial);
-    std::string out;
-    auto writePage = [&](const ogg_page& page) {
-        out.append(reinterpret_cast<const char*>(page.header), size_t(page.header_len));
-        out.append(reinterpret_cast<const char*>(page.body), size_t(page.body_len));
-    };
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    while (ogg_stream_flush(&stream, &page))
-        writePage(page);
-    const size_t frames = interleaved.size() / size_t(channels);
-    size_t done = 0;
-    bool finished = false;
-    while (!finished) {
-        const size_t n = std::min<size_t>(4096, frames - done);
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, int(n));
-            for (size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c)
-                    buffer[c][i] = interleaved[(done + i) * size_t(channels) + size_t(c)];
-            vorbis_analysis_wrote(&dsp, int(n));
-            done += n;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page)) {
-                    writePage(page);
-                    if (ogg_page_eos(&page))
-                        finished = true;
-                }
-            }
-        }
-        if (n == 0)
-            finished = true;
-    }
-    while (ogg_stream_flush(&stream, &page))
-        writePage(page);
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
+    return qfcontent::encodeOggVorbis(qfcontent::Pcm{channels, rate, interleaved}, 0.4f, serial);
 }
 
 XmSampleDesc squareSample(int length, int8_t amplitude)
@@ -217,33 +155,6 @@ std::string makeXm(const XmSong& song)
                 previous = v;
             }
         }
-    }
-    return out;
-}
-
-void useWaveWriter(const std::string& dir, const std::string& wavPath)
-{
-    const std::string conf = dir + "/alsoft.conf";
-    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << wavPath << "\n";
-    setenv("ALSOFT_CONF", conf.c_str(), 1);
-    unsetenv("ALSOFT_DRIVERS");
-}
-
-WaveOutput readWaveOutput(const std::string& path)
-{
-    WaveOutput out;
-    const std::string bytes = qftest::readFile(path);
-    if (bytes.size() < 68)
-        return out;
-    auto u16 = [&](size_t at) { return uint16_t(uint8_t(bytes[at]) | uint8_t(bytes[at + 1]) << 8); };
-    auto u32 = [&](size_t at) { return uint32_t(u16(at)) | uint32_t(u16(at + 2)) << 16; };
-    out.channels = u16(22);
-    out.rate = int(u32(24));
-    const size_t frame = size_t(out.channels) * 4;
-    for (size_t at = 68; frame > 0 && at + frame <= bytes.size(); at += frame) {
-        float v;
-        std::memcpy(&v, bytes.data() + at, 4);
-        out.left.push_back(v);
     }
     return out;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Builders for the audio tests' fixtures (WAV by hand, Ogg through libvorbisenc, XM modules) and a
-// reader for what OpenAL Soft's wave-file writer produced.
+// Builders for the audio tests' fixtures (WAV by hand, Ogg through the content library, XM modules) and
+// measures of recorded output.
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -73,17 +73,6 @@ struct XmSong {
 std::string makeXm(const XmSong& song);
 // A sample of a square wave (period 32 samples), looped forward over its whole length.
 XmSampleDesc squareSample(int length = 256, int8_t amplitude = 100);
-
-// Configures OpenAL Soft (through ALSOFT_CONF) to write its mix to `wavPath`; call before any AL use.
-void useWaveWriter(const std::string& dir, const std::string& wavPath);
-
-struct WaveOutput {
-    int rate = 0;
-    int channels = 0;
-    std::vector<float> left;  // first channel
-};
-// Reads the wave writer's float32 output (the data starts at byte 68).
-WaveOutput readWaveOutput(const std::string& path);
 
 // Runs of samples whose magnitude stays above `threshold` (allowing quiet stretches shorter than
 // `bridge` samples inside a run, such as zero crossings).

@@ -1,4 +1,4 @@
-// Decoders over real files written by the tests: WAV by hand, Ogg through libvorbisenc.
+// Decoders over real files written by the tests: WAV by hand, Ogg through the content library.
 #include <gtest/gtest.h>
 
 #include <cmath>

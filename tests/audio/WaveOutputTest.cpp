@@ -13,6 +13,7 @@
 #include "engine/audio/StreamQueue.h"
 #include "engine/platform/Exit.h"
 #include "support/TempDir.h"
+#include "support/WaveOutput.h"
 
 using namespace audiotest;
 using namespace Kest3;
@@ -40,16 +41,16 @@ std::string toneWav(double hz, double seconds)
 }
 
 // Runs `body` writing its mix to <dir>/out.wav and returns what was written.
-WaveOutput record(const qftest::TempDir& dir, const char* body)
+qftest::WaveSamples record(const qftest::TempDir& dir, const char* body)
 {
-    const std::string wav = dir.str() + "/out.wav";
-    const std::string conf = dir.str() + "/alsoft.conf";
-    dir.write("alsoft.conf", "[general]\ndrivers = wave\n[wave]\nfile = " + wav + "\n");
+    const std::string conf = qftest::writeWaveOutputConfig(dir.path()).string();
     qftest::ChildResult child =
         runFreshProcess(body, {"ALSOFT_CONF=" + conf, "ALSOFT_DRIVERS=wave", "AUDIO_WORK_DIR=" + dir.str()});
     EXPECT_TRUE(child.exited) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;
-    return readWaveOutput(wav);
+    qftest::WaveSamples out;
+    EXPECT_TRUE(qftest::readWaveOutput(dir.path(), out));
+    return out;
 }
 
 } // namespace
@@ -74,7 +75,7 @@ AUDIO_CHILD_BODY(playFullThenHalfVolume)
 TEST(WaveOutput, APlayedSoundReachesTheOutputAndHalfVolumeHalvesIt)
 {
     qftest::TempDir dir;
-    WaveOutput out = record(dir, "playFullThenHalfVolume");
+    qftest::WaveSamples out = record(dir, "playFullThenHalfVolume");
     EXPECT_GE(out.rate, 22050);  // the context keeps the device's own mixing rate
     auto bursts = findBursts(out.left, 0.01f, 200);
     ASSERT_EQ(bursts.size(), 2u);
@@ -104,7 +105,7 @@ AUDIO_CHILD_BODY(loopThenStop)
 TEST(WaveOutput, ALoopingVoiceKeepsSoundingAndAStoppedVoiceFallsSilent)
 {
     qftest::TempDir dir;
-    WaveOutput out = record(dir, "loopThenStop");
+    qftest::WaveSamples out = record(dir, "loopThenStop");
     auto bursts = findBursts(out.left, 0.01f, 200);
     ASSERT_EQ(bursts.size(), 1u);
     const Burst& b = bursts[0];
@@ -136,7 +137,7 @@ TEST(WaveOutput, StreamsPlayWholeFilesWithoutGapsAndLoopSeamlessly)
     // 2.2 s of stereo music, then a 0.3 s looping track (a whole number of periods).
     dir.write("music.ogg", encodeOgg(sine(440, 2.2, 2, 44100), 2, 44100));
     dir.write("loop.ogg", encodeOgg(sine(300, 0.3, 1, 22050), 1, 22050));
-    WaveOutput out = record(dir, "streamWholeFile");
+    qftest::WaveSamples out = record(dir, "streamWholeFile");
     auto bursts = findBursts(out.left, 0.01f, 300);
     ASSERT_EQ(bursts.size(), 2u);
     const Burst& music = bursts[0];
@@ -180,7 +181,7 @@ TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
     instrument.samples = {squareSample(256, 120)};
     song.instruments = {instrument};
     dir.write("song.xm", makeXm(song));
-    WaveOutput out = record(dir, "playModule");
+    qftest::WaveSamples out = record(dir, "playModule");
     auto bursts = findBursts(out.left, 0.02f, 100);
     ASSERT_GE(bursts.size(), 5u);
     // The mixer applies changes once per update (about 17 ms), and on a busy machine the timer thread
@@ -215,7 +216,7 @@ AUDIO_CHILD_BODY(playThenExitProcess)
 TEST(WaveOutput, EndingTheProcessFinishesTheOutputFile)
 {
     qftest::TempDir dir;
-    WaveOutput out = record(dir, "playThenExitProcess");
+    qftest::WaveSamples out = record(dir, "playThenExitProcess");
     EXPECT_FALSE(findBursts(out.left, 0.01f, 200).empty());
     const std::string bytes = qftest::readFile(dir.str() + "/out.wav");
     ASSERT_GT(bytes.size(), 68u);

@@ -6,9 +6,12 @@
 #include <vector>
 
 #include "GameProcess.h"
-#include "XWindow.h"
+#include "support/XWindow.h"
 
 namespace qfe2e {
+
+using qftest::Screenshot;
+using qftest::XWindow;
 
 // One running game seen from outside: its process and console, its window, its working directory.
 struct Session {

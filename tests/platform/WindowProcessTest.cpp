@@ -1,5 +1,5 @@
 // Ways the process ends from the window, each in a child process; and the real program's window.
-#include "X11Windows.h"
+#include "support/XWindow.h"
 
 #include "app/Startup.h"
 
@@ -12,6 +12,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -125,8 +126,8 @@ TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
     ASSERT_NE(binaryDir, nullptr);
     std::string program = std::string(binaryDir) + "/app/quenfold";
     ASSERT_EQ(access(program.c_str(), X_OK), 0) << program;
-    qftest::XDisplay* display = qftest::OpenXDisplay();
-    ASSERT_NE(display, nullptr) << "no X server (run under xvfb-run)";
+    qftest::XWindow window;
+    ASSERT_TRUE(window.displayOpen()) << "no X server (run under xvfb-run)";
 
     std::fflush(nullptr);
     pid_t pid = fork();
@@ -136,33 +137,27 @@ TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
     }
     ASSERT_GT(pid, 0);
 
-    qftest::XWindowId found = 0;
-    qftest::XWindowInfo info;
+    // Other tests may have windows of the same class on the same server.
+    auto ours = [pid](const qftest::XWindowInfo& w) { return w.resClass == "KEST2LINUX" && w.pid == pid; };
+    bool found = false;
     int status = 0;
     bool ended = false;
     // Polls in small steps; the bound only keeps a broken program from hanging the suite.
-    for (int i = 0; i < 2000 && !found && !ended; ++i) {
-        for (const qftest::XWindowInfo& w : qftest::ListXWindows(display)) {
-            // Other tests may have windows of the same class on the same server.
-            if (w.resClass == "KEST2LINUX" && w.viewable && w.pid == pid) {
-                found = w.id;
-                info = w;
-            }
-        }
-        ended = waitpid(pid, &status, WNOHANG) == pid;
-        if (!found && !ended) usleep(10000);
+    for (int i = 0; i < 200 && !found && !ended; ++i) {
+        found = window.waitFor(ours, std::chrono::milliseconds(100));
+        ended = !found && waitpid(pid, &status, WNOHANG) == pid;
     }
     if (!found) {
         if (!ended) kill(pid, SIGKILL), waitpid(pid, &status, 0);
-        qftest::CloseXDisplay(display);
         FAIL() << "no window of class KEST2LINUX appeared";
     }
+    const qftest::XWindowInfo info = window.info();
     EXPECT_EQ(info.name, "Quenfold");
     EXPECT_EQ(info.resName, "KEST2LINUX");
     EXPECT_EQ(info.width, 1024);
     EXPECT_EQ(info.height, 768);
 
-    qftest::SendDeleteWindow(display, found);
+    window.requestClose();
     for (int i = 0; i < 2000 && !ended; ++i) {
         ended = waitpid(pid, &status, WNOHANG) == pid;
         if (!ended) usleep(10000);
@@ -171,7 +166,6 @@ TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
     }
-    qftest::CloseXDisplay(display);
     ASSERT_TRUE(ended) << "the program did not end after the close request";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);

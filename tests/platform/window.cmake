@@ -30,6 +30,5 @@ qf_add_test(platform_window_focus_test LABEL platform SERIAL
 
 qf_add_test(platform_window_process_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowProcessTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/X11Windows.cpp
-  LIBS ${window_test_libs} qf_startup X11)
+  LIBS ${window_test_libs} qf_startup qf_testsupport_x11)
 add_dependencies(platform_window_process_test quenfold)

@@ -14,7 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/BGLoader.h"
 #include "engine/render/Render.h"
@@ -214,7 +215,7 @@ TEST_F(Loader, LoadNowServesTheCallerAtOnce) {
 
 // The real image path: a picture loaded on the loader thread needs this (main) thread to upload it.
 TEST(ImageLoader, PictureLoadedOnTheLoaderThreadAppearsInALaterFrame) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     qftest::TempDir dir;
     qftest::ScopedWorkingDir cwd(dir.path());
     dir.write("Data/Scene/Back.png", rtest::pngFile(64, 64, std::vector<uint32_t>(64 * 64, 0xFF20C040)));
@@ -226,12 +227,12 @@ TEST(ImageLoader, PictureLoadedOnTheLoaderThreadAppearsInALaterFrame) {
     bool drawn = false;
     const uint64_t started = Kest3::TimeMicros();
     while (!drawn && Kest3::TimeMicros() - started < 10'000'000) {
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         drawn = picture->Draw(100, 100);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         if (drawn) {
-            EXPECT_TRUE(rtest::near(rtest::at(screen, 110, 110), {0x20, 0xC0, 0x40, 255}, 0));
+            EXPECT_TRUE(qftest::near(qftest::at(screen, 110, 110), {0x20, 0xC0, 0x40, 255}, 0));
         }
         ++frames;
     }
@@ -244,7 +245,7 @@ TEST(ImageLoader, PictureLoadedOnTheLoaderThreadAppearsInALaterFrame) {
 }
 
 TEST(ImageLoader, LoadNowOnTheMainThreadWhileTheWorkerWaitsForItsUpload) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     qftest::TempDir dir;
     qftest::ScopedWorkingDir cwd(dir.path());
     dir.write("big.png", rtest::pngFile(512, 512, std::vector<uint32_t>(512 * 512, 0xFF4080C0)));
@@ -257,7 +258,7 @@ TEST(ImageLoader, LoadNowOnTheMainThreadWhileTheWorkerWaitsForItsUpload) {
     EXPECT_LT(Kest3::TimeMicros() - started, 5'000'000u);
     EXPECT_EQ(now, queued);
     EXPECT_TRUE(now->IsReady());
-    EXPECT_TRUE(rtest::near(now->GetPixel(5, 5), {0x40, 0x80, 0xC0, 255}, 0));
+    EXPECT_TRUE(qftest::near(now->GetPixel(5, 5), {0x40, 0x80, 0xC0, 255}, 0));
     loader.ReleaseImage(now);
     loader.ReleaseImage(queued);
 }

@@ -8,7 +8,8 @@
 #include <functional>
 #include <string>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/render/Render.h"
 #include "support/TempDir.h"
 
@@ -54,7 +55,7 @@ int expected(const Formula& f, uint32_t source, uint32_t background, int shift) 
 }
 
 TEST(BlendPrograms, EachProgramGivesItsResultOnAKnownBackground) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     const char* words = std::getenv("QF_RENDER_PARAMS");
     EXPECT_EQ(Kest3::UsesFragmentPrograms(), !(words && std::string(words).find("NOARB") != std::string::npos) &&
                                                  !std::getenv("QF_EXPECT_FIXED_DEVICE"));
@@ -66,7 +67,7 @@ TEST(BlendPrograms, EachProgramGivesItsResultOnAKnownBackground) {
         ASSERT_TRUE(background.Load(dir.write("b" + std::to_string(file) + ".png", rtest::pngFile(8, 8, std::vector<uint32_t>(64, pair.background)))));
         ++file;
         ASSERT_TRUE(source.IsReady() && background.IsReady());
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         float x = 0;
         for (const BlendCase& c : blends) {
@@ -74,14 +75,14 @@ TEST(BlendPrograms, EachProgramGivesItsResultOnAKnownBackground) {
             source.Draw(x, 0, -1, 0, 0, -1, -1, 255, 0, 0xFFFFFFFF, c.blend);
             x += 16;
         }
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         x = 0;
         for (const BlendCase& c : blends) {
-            const rtest::Rgba want{expected(c.channel, pair.source, pair.background, 16),
+            const qftest::Rgba want{expected(c.channel, pair.source, pair.background, 16),
                                    expected(c.channel, pair.source, pair.background, 8),
                                    expected(c.channel, pair.source, pair.background, 0), 255};
-            const uint32_t got = rtest::at(screen, int(x) + 4, 4);
-            EXPECT_TRUE(rtest::near(got, want, 1))
+            const uint32_t got = qftest::at(screen, int(x) + 4, 4);
+            EXPECT_TRUE(qftest::near(got, want, 1))
                 << c.program << " source " << std::hex << pair.source << " over " << pair.background << ": got "
                 << got << std::dec << " want " << want.r << "," << want.g << "," << want.b;
             x += 16;
@@ -94,7 +95,7 @@ TEST(BlendPrograms, EachProgramGivesItsResultOnAKnownBackground) {
 // Opaque white shows the texture alone; any other colour multiplies it. Draws alternate between the two
 // within one frame, so a device that keeps the last draw's colour setup shows up here.
 TEST(BlendPrograms, ColourMultipliesTheTextureAndWhiteLeavesItAlone) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     qftest::TempDir dir;
     Kest3::Picture first, second;
     ASSERT_TRUE(first.Load(dir.write("first.png", rtest::pngFile(8, 8, std::vector<uint32_t>(64, 0xFFC86432)))));
@@ -102,7 +103,7 @@ TEST(BlendPrograms, ColourMultipliesTheTextureAndWhiteLeavesItAlone) {
     struct Case {
         Kest3::Picture* picture;
         uint32_t colour;
-        rtest::Rgba want;
+        qftest::Rgba want;
     };
     const Case cases[] = {
         {&first, 0xFFFFFFFF, {200, 100, 50, 255}},
@@ -112,14 +113,14 @@ TEST(BlendPrograms, ColourMultipliesTheTextureAndWhiteLeavesItAlone) {
         {&first, 0xFFFFFFFF, {200, 100, 50, 255}},
     };
     for (uint32_t blend : {Kest3::BlendFill, Kest3::BlendAlpha}) {
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         for (size_t i = 0; i < std::size(cases); ++i)
             cases[i].picture->Draw(float(i * 16), 0, -1, 0, 0, -1, -1, 255, 0, cases[i].colour, blend);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         for (size_t i = 0; i < std::size(cases); ++i) {
-            const uint32_t got = rtest::at(screen, int(i * 16) + 4, 4);
-            EXPECT_TRUE(rtest::near(got, cases[i].want, 1)) << "blend " << blend << " draw " << i << " colour " << std::hex
+            const uint32_t got = qftest::at(screen, int(i * 16) + 4, 4);
+            EXPECT_TRUE(qftest::near(got, cases[i].want, 1)) << "blend " << blend << " draw " << i << " colour " << std::hex
                                                             << cases[i].colour << " got " << got;
         }
     }

@@ -8,7 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/CRender.h"
 #include "engine/render/Device_GL.h"
@@ -25,12 +26,12 @@ bool wordGiven(const char* word) {
 }
 
 TEST(Device, RunsOnMesaSoftwareRendering) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     EXPECT_NE(Kest3::RendererName().find("llvmpipe"), std::string::npos) << Kest3::RendererName();
 }
 
 TEST(Device, TargetsOfOneLayoutShareOneFramebufferObject) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     Kest3::Picture first, second, other;
     std::string text;
     {
@@ -55,7 +56,7 @@ TEST(Device, TargetsOfOneLayoutShareOneFramebufferObject) {
 }
 
 TEST(Device, BufferMadeOnAWorkerWaitsForTheNextFrameClear) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     std::atomic<Kest3::DataBuffer*> made{nullptr};
     std::thread worker([&] { made = device().CreateVertexBuffer(4096, true); });
     Kest3::SleepMs(100);
@@ -70,7 +71,7 @@ TEST(Device, BufferMadeOnAWorkerWaitsForTheNextFrameClear) {
 }
 
 TEST(Device, TasksFromSeveralThreadsAllComplete) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     constexpr int Threads = 4, Buffers = 5;
     std::atomic<int> made{0};
     std::vector<std::thread> workers;
@@ -93,7 +94,7 @@ TEST(Device, TasksFromSeveralThreadsAllComplete) {
 }
 
 TEST(Device, BufferLockedOnAWorkerUploadsAtUnlock) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     Kest3::DataBuffer* buffer = device().CreateIndexBuffer(64, false);
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -115,7 +116,7 @@ TEST(Device, BufferLockedOnAWorkerUploadsAtUnlock) {
 }
 
 TEST(Device, AnisotropyAppliesToMipmappedTexturesOnly) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     if (!GLEW_EXT_texture_filter_anisotropic) GTEST_SKIP() << "driver without anisotropic filtering";
     const char* words = std::getenv("QF_RENDER_PARAMS");
     const size_t at = words ? std::string(words).find("ANISO=") : std::string::npos;
@@ -137,12 +138,12 @@ TEST(Device, AnisotropyAppliesToMipmappedTexturesOnly) {
 }
 
 TEST(Device, UnknownTextureFormatGivesNoTexture) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     for (int format : {0, 5, 128, 131, 255, 257}) EXPECT_EQ(device().CreateTexture(format, 4, 4, nullptr, 1, nullptr), nullptr) << format;
 }
 
 TEST(Device, WorkerContextSharesTexturesWithTheWindow) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     std::atomic<GLuint> name{0};
     std::atomic<bool> done{false};
     std::thread worker([&] {
@@ -174,7 +175,7 @@ TEST(Device, WorkerContextSharesTexturesWithTheWindow) {
 }
 
 TEST(Device, ChosenVariantFollowsWordsAndExtensions) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     const bool fixedExpected = wordGiven("NOARB") || std::getenv("QF_EXPECT_FIXED_DEVICE");
     EXPECT_EQ(Kest3::UsesFragmentPrograms(), !fixedExpected);
     EXPECT_EQ(device().VboEnabled(), !wordGiven("DISABLE_VBO") && GLEW_ARB_vertex_buffer_object);

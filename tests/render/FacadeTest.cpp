@@ -5,16 +5,17 @@
 #include <atomic>
 #include <thread>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using rtest::at;
-using rtest::near;
-using rtest::Rgba;
+using qftest::at;
+using qftest::near;
+using qftest::Rgba;
 
 constexpr uint32_t Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF, Yellow = 0xFFFFFF00;
 const Rgba RedPx{255, 0, 0, 255}, GreenPx{0, 255, 0, 255}, BluePx{0, 0, 255, 255}, YellowPx{255, 255, 0, 255},
@@ -23,13 +24,13 @@ const Rgba RedPx{255, 0, 0, 255}, GreenPx{0, 255, 0, 255}, BluePx{0, 0, 255, 255
 class Facade : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         const std::string png = rtest::pngFile(100, 50, rtest::quadrants(100, 50, Red, Green, Blue, Yellow));
         ASSERT_TRUE(picture.Load(dir.write("corners.png", png)));
         ASSERT_TRUE(picture.IsReady());
         ASSERT_TRUE(white.Load(dir.write("white.png", rtest::pngFile(8, 8, std::vector<uint32_t>(64, 0xFFFFFFFF)))));
         ASSERT_TRUE(white.IsReady());
-        rtest::clearScreen();
+        qftest::clearScreen();
     }
 
     struct Probe {
@@ -52,7 +53,7 @@ TEST_F(Facade, PictureCoversExactlyItsRectangleWithTheCornersRightSideUp) {
     EXPECT_EQ(picture.GetHeight(), 50);
     Kest3::BeginFrame();
     ASSERT_TRUE(picture.Draw(10, 20));
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     expectPixels(screen, {
         {10, 20, RedPx}, {109, 20, GreenPx}, {10, 69, BluePx}, {109, 69, YellowPx},
         {9, 20, BlackPx}, {10, 19, BlackPx}, {110, 20, BlackPx}, {109, 19, BlackPx},
@@ -63,7 +64,7 @@ TEST_F(Facade, PictureCoversExactlyItsRectangleWithTheCornersRightSideUp) {
 TEST_F(Facade, QuarterTurnAboutTheCentre) {
     Kest3::BeginFrame();
     picture.Draw(200, 200, -1, 0, 0, -1, -1, 255, 1024);
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     // 100 x 50 centred on (250, 225) becomes 50 x 100; the top-left quadrant turns to the top-right.
     expectPixels(screen, {
         {270, 180, RedPx}, {230, 180, BluePx}, {270, 270, GreenPx}, {230, 270, YellowPx},
@@ -75,7 +76,7 @@ TEST_F(Facade, QuarterTurnAboutTheCentre) {
 TEST_F(Facade, DoubleWidthThenQuarterTurn) {
     Kest3::BeginFrame();
     picture.Draw(200, 200, -1, 0, 0, -1, -1, 255, 1024, 0xFFFFFFFF, Kest3::BlendAlpha, 2048, 2048, 8192, 4096);
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     // 200 x 50 before turning: 50 wide and 200 tall about (250, 225). Stretched texels at the far
     // edges filter with the transparent padding, so the probes stay one pixel inside there.
     expectPixels(screen, {
@@ -87,7 +88,7 @@ TEST_F(Facade, DoubleWidthThenQuarterTurn) {
 TEST_F(Facade, ScaleWithoutTurnGrowsAboutThePivot) {
     Kest3::BeginFrame();
     picture.Draw(200, 200, -1, 0, 0, -1, -1, 255, 0, 0xFFFFFFFF, Kest3::BlendAlpha, 0, 0, 8192, 8192);
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     expectPixels(screen, {{200, 200, RedPx}, {398, 298, YellowPx}, {400, 250, BlackPx}, {300, 300, BlackPx}});
 }
 
@@ -104,12 +105,12 @@ TEST_F(Facade, ChequerStaysSharpOnTheGridAndFiltersOffIt) {
     };
     // The last case comes back to the grid after a filtered frame.
     for (const Case c : {Case{300, true}, Case{300.5f, false}, Case{301, true}}) {
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         board.Draw(c.x, 300);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         for (int x = 304; x < 310; ++x) {
-            const int red = rtest::unpack(at(screen, x, 305)).r;
+            const int red = qftest::unpack(at(screen, x, 305)).r;
             if (c.sharp)
                 EXPECT_EQ(red, (x - int(c.x) + 5) % 2 ? 255 : 0) << "x " << c.x << " pixel " << x;
             else
@@ -127,10 +128,10 @@ TEST_F(Facade, AlphaArgumentScalesTheColourAlpha) {
     // ((alpha + 1) x A) / 256, then blended over black.
     const Case cases[] = {{128, 0xFFFFFFFF, 128}, {255, 0x80FFFFFF, 128}, {0, 0xFFFFFFFF, 0}, {64, 0x80FFFFFF, 32}};
     for (const Case& c : cases) {
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         white.Draw(300, 300, -1, 0, 0, -1, -1, c.alpha, 0, c.colour);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         EXPECT_TRUE(near(at(screen, 304, 304), Rgba{c.want, c.want, c.want, 255}, 1))
             << "alpha " << int(c.alpha) << " colour " << std::hex << c.colour << " gave " << at(screen, 304, 304);
     }
@@ -140,7 +141,7 @@ TEST_F(Facade, BlendsWithoutAProgramDrawNothing) {
     for (uint32_t blend : {6u, 8u, 9u, 1000u}) {
         Kest3::BeginFrame();
         EXPECT_TRUE(picture.Draw(10, 20, -1, 0, 0, -1, -1, 255, 0, 0xFFFFFFFF, blend));
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         EXPECT_TRUE(near(at(screen, 50, 40), BlackPx, 0)) << "blend " << blend;
         EXPECT_EQ(Kest3::LastFrameCounters().drawCalls, 0) << "blend " << blend;
     }
@@ -162,11 +163,11 @@ TEST_F(Facade, FadeCoversTheWholeFrame) {
     ASSERT_TRUE(solid.Load(dir.write("solid.png", rtest::pngFile(16, 16, std::vector<uint32_t>(256, 0xFFC86432)))));
     ASSERT_TRUE(solid.IsReady());
     for (const Case& c : cases) {
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::GetRender()->SetFade(c.fade);
         Kest3::BeginFrame();
         solid.Draw(500, 500);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         EXPECT_TRUE(near(at(screen, 505, 505), c.onPicture, 1)) << "fade " << c.fade << " gave " << std::hex << at(screen, 505, 505);
         EXPECT_TRUE(near(at(screen, 0, 0), c.onBlack, 1)) << "fade " << c.fade;
         EXPECT_TRUE(near(at(screen, 1023, 767), c.onBlack, 1)) << "fade " << c.fade;
@@ -215,15 +216,15 @@ TEST_F(Facade, PictureLoadedElsewhereWaitsForAFrameThatCanTakeItsLock) {
     while (!holding) std::this_thread::yield();
     Kest3::BeginFrame();
     EXPECT_FALSE(late.Draw(10, 20));
-    auto screen = rtest::endFrameAndGrab();
+    auto screen = qftest::endFrameAndGrab();
     EXPECT_TRUE(near(at(screen, 10, 20), BlackPx, 0));
     letGo = true;
     holder.join();
 
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     EXPECT_TRUE(late.Draw(10, 20));
-    screen = rtest::endFrameAndGrab();
+    screen = qftest::endFrameAndGrab();
     EXPECT_TRUE(near(at(screen, 10, 20), RedPx, 2));
 }
 
@@ -252,19 +253,19 @@ TEST_F(Facade, ReloadFromAnotherThreadKeepsThePictureDrawableUntilTheTakeover) {
     bool loaded = false;
     EXPECT_EQ(reloadElsewhere(dir.str() + "/white.png", loaded), 0);
     EXPECT_TRUE(loaded);
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     EXPECT_TRUE(picture.Draw(10, 20));
-    auto screen = rtest::endFrameAndGrab();
+    auto screen = qftest::endFrameAndGrab();
     expectPixels(screen, {{10, 20, WhitePx}, {17, 27, WhitePx}, {18, 28, BlackPx}});
     EXPECT_EQ(picture.GetWidth(), 8);
 
     reloadElsewhere(dir.str() + "/missing.png", loaded);
     EXPECT_FALSE(loaded);
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     EXPECT_FALSE(picture.Draw(10, 20));
-    screen = rtest::endFrameAndGrab();
+    screen = qftest::endFrameAndGrab();
     expectPixels(screen, {{10, 20, BlackPx}});
     EXPECT_EQ(picture.GetWidth(), 0);
 }
@@ -289,10 +290,10 @@ TEST_F(Facade, SnapshotIntoAPictureTarget) {
     EXPECT_EQ(shot.GetPixel(1024, 0), 0u);
     EXPECT_EQ(shot.GetPixel(-1, 0), 0u);
     // The snapshot draws like any picture.
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     shot.Draw(0, 0);
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     expectPixels(screen, {{12, 22, RedPx}, {107, 67, YellowPx}, {112, 73, BlackPx}});
 }
 

@@ -6,7 +6,8 @@
 #include <random>
 #include <thread>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/CRender.h"
@@ -18,13 +19,13 @@
 
 namespace {
 
-using rtest::Rgba;
+using qftest::Rgba;
 
 constexpr uint32_t Red = 0xFFE01010, Green = 0xFF10E010, Blue = 0xFF1010E0, Yellow = 0xFFE0E010;
 
 class Images : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(rtest::startRender()); }
+    void SetUp() override { ASSERT_TRUE(qftest::startRender()); }
     qftest::TempDir dir;
 };
 
@@ -44,8 +45,8 @@ TEST_F(Images, PictureIsPaddedToPowersOfTwoAtTheUpperLeft) {
     image->GetRenderImage()->TextureSize(width, height);
     EXPECT_EQ(width, 128);
     EXPECT_EQ(height, 64);
-    EXPECT_TRUE(rtest::near(picture.GetPixel(0, 0), {0xE0, 0x10, 0x10, 255}, 0));
-    EXPECT_TRUE(rtest::near(picture.GetPixel(99, 49), {0xE0, 0xE0, 0x10, 255}, 0));
+    EXPECT_TRUE(qftest::near(picture.GetPixel(0, 0), {0xE0, 0x10, 0x10, 255}, 0));
+    EXPECT_TRUE(qftest::near(picture.GetPixel(99, 49), {0xE0, 0xE0, 0x10, 255}, 0));
     EXPECT_EQ(picture.GetPixel(0, 0) >> 24, 255u);
     EXPECT_EQ(picture.GetPixel(100, 0), 0u);
     EXPECT_EQ(picture.GetPixel(0, 50), 0u);
@@ -78,14 +79,14 @@ TEST_F(Images, EveryFormatDrawsAndReadsTheSameWayUp) {
         ASSERT_TRUE(picture.IsReady()) << c.name;
         EXPECT_EQ(picture.GetWidth(), 64) << c.name;
         EXPECT_EQ(picture.GetHeight(), 32) << c.name;
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         picture.Draw(300, 200);
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         for (int q = 0; q < 4; ++q) {
-            EXPECT_TRUE(rtest::near(rtest::at(screen, 300 + probeX[q], 200 + probeY[q]), want[q], c.tolerance))
-                << c.name << " drawn quadrant " << q << std::hex << " got " << rtest::at(screen, 300 + probeX[q], 200 + probeY[q]);
-            EXPECT_TRUE(rtest::near(picture.GetPixel(probeX[q], probeY[q]), want[q], c.tolerance))
+            EXPECT_TRUE(qftest::near(qftest::at(screen, 300 + probeX[q], 200 + probeY[q]), want[q], c.tolerance))
+                << c.name << " drawn quadrant " << q << std::hex << " got " << qftest::at(screen, 300 + probeX[q], 200 + probeY[q]);
+            EXPECT_TRUE(qftest::near(picture.GetPixel(probeX[q], probeY[q]), want[q], c.tolerance))
                 << c.name << " read quadrant " << q << std::hex << " got " << picture.GetPixel(probeX[q], probeY[q]);
         }
     }
@@ -187,31 +188,31 @@ TEST_F(Images, ReadBackServesManyPicturesThroughItsFiveEntries) {
     for (int round = 0; round < 3; ++round)
         for (int i : {0, 1, 2, 3, 4, 5, 6, 0, 6, 3}) {
             const Rgba want{i * 30 + 10, 0, 200 - i * 20, 255};
-            EXPECT_TRUE(rtest::near(pictures[size_t(i)]->GetPixel(3, 3), want, 0)) << "picture " << i;
+            EXPECT_TRUE(qftest::near(pictures[size_t(i)]->GetPixel(3, 3), want, 0)) << "picture " << i;
         }
     // A reloaded picture is read afresh, not from the cache.
     ASSERT_TRUE(pictures[0]->Load(dir.write("c0.png", rtest::pngFile(16, 16, std::vector<uint32_t>(256, 0xFF123456)))));
     ASSERT_TRUE(pictures[0]->IsReady());
-    EXPECT_TRUE(rtest::near(pictures[0]->GetPixel(3, 3), {0x12, 0x34, 0x56, 255}, 0));
+    EXPECT_TRUE(qftest::near(pictures[0]->GetPixel(3, 3), {0x12, 0x34, 0x56, 255}, 0));
 }
 
 TEST_F(Images, ReleasingAPictureQueuedThisFrameDefersItsDestruction) {
     auto picture = std::make_unique<Kest3::Picture>();
     ASSERT_TRUE(picture->Load(dir.write("q.png", rtest::pngFile(16, 16, std::vector<uint32_t>(256, Red)))));
     ASSERT_TRUE(picture->IsReady());
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     picture->Draw(40, 40);
     picture.reset();  // must not wait for this thread's own frame end
-    const auto screen = rtest::endFrameAndGrab();
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 44, 44), {0xE0, 0x10, 0x10, 255}, 0));
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 44, 44), {0xE0, 0x10, 0x10, 255}, 0));
 }
 
 TEST_F(Images, DestroyingOnAnotherThreadWaitsForTheFrameThatDrawsIt) {
     auto picture = std::make_unique<Kest3::Picture>();
     ASSERT_TRUE(picture->Load(dir.write("w.png", rtest::pngFile(16, 16, std::vector<uint32_t>(256, Green)))));
     ASSERT_TRUE(picture->IsReady());
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     picture->Draw(40, 40);
     std::atomic<bool> destroyed{false};
@@ -221,8 +222,8 @@ TEST_F(Images, DestroyingOnAnotherThreadWaitsForTheFrameThatDrawsIt) {
     });
     Kest3::SleepMs(100);
     EXPECT_FALSE(destroyed) << "destroyed while a queued draw still used it";
-    const auto screen = rtest::endFrameAndGrab();
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 44, 44), {0x10, 0xE0, 0x10, 255}, 0));
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 44, 44), {0x10, 0xE0, 0x10, 255}, 0));
     // The texture deletion itself is a task for this thread.
     while (!destroyed) {
         Kest3::BeginFrame();

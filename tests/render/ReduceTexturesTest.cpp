@@ -2,7 +2,8 @@
 // are never reduced.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/render/Device_GL.h"
 #include "engine/render/RenderImage.h"
 #include "support/CaptureStdout.h"
@@ -11,7 +12,7 @@
 namespace {
 
 TEST(ReduceTextures, HalvesOnlyTheTexturesTheRuleNames) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     qftest::TempDir dir;
     struct Case {
         const char* name;
@@ -49,7 +50,7 @@ TEST(ReduceTextures, HalvesOnlyTheTexturesTheRuleNames) {
         const std::string scaled = path + " SCALED " + std::to_string(c.width) + "x" + std::to_string(c.height) + " -> " +
                                    std::to_string(c.wantWidth) + "x" + std::to_string(c.wantHeight) + "\n";
         EXPECT_EQ(printed, c.scaled ? scaled : std::string()) << c.name;
-        EXPECT_TRUE(rtest::near(image.ReadPixel(3, 3), {0x33, 0x66, 0x99, 255}, 1)) << c.name;
+        EXPECT_TRUE(qftest::near(image.ReadPixel(3, 3), {0x33, 0x66, 0x99, 255}, 1)) << c.name;
     }
 }
 

@@ -2,14 +2,15 @@
 // picture, a turned sprite, a DXT1 picture, a snapshot drawn back, and a fade.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/render/Render.h"
 #include "support/TempDir.h"
 
 namespace {
 
 TEST(ReferenceScene, DrawsTheSameOnEveryDevicePath) {
-    ASSERT_TRUE(rtest::startRender());
+    ASSERT_TRUE(qftest::startRender());
     qftest::TempDir dir;
     Kest3::Picture corners, block, shot;
     ASSERT_TRUE(corners.Load(dir.write("corners.png", rtest::pngFile(100, 50, rtest::quadrants(100, 50, 0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFF00)))));
@@ -23,19 +24,19 @@ TEST(ReferenceScene, DrawsTheSameOnEveryDevicePath) {
     corners.Draw(600, 400);
     Kest3::EndFrame();
 
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     shot.Draw(0, 0);
     corners.Draw(10, 20);
     corners.Draw(200, 200, -1, 0, 0, -1, -1, 255, 1024);
     block.Draw(400, 100, -1, 0, 0, -1, -1, 128);
     Kest3::GetRender()->SetFade(-0.5f);
-    const auto screen = rtest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     Kest3::GetRender()->SetFade(0.0f);
 
     struct Probe {
         int x, y;
-        rtest::Rgba want;
+        qftest::Rgba want;
     };
     const Probe probes[] = {
         {12, 22, {128, 0, 0, 255}}, {107, 67, {128, 128, 0, 255}}, {112, 73, {0, 0, 0, 255}},
@@ -44,8 +45,8 @@ TEST(ReferenceScene, DrawsTheSameOnEveryDevicePath) {
         {605, 405, {128, 0, 0, 255}}, {695, 445, {128, 128, 0, 255}}, {710, 460, {0, 0, 0, 255}},
     };
     for (const Probe& p : probes)
-        EXPECT_TRUE(rtest::near(rtest::at(screen, p.x, p.y), p.want, 3))
-            << "(" << p.x << ", " << p.y << ") " << std::hex << rtest::at(screen, p.x, p.y);
+        EXPECT_TRUE(qftest::near(qftest::at(screen, p.x, p.y), p.want, 3))
+            << "(" << p.x << ", " << p.y << ") " << std::hex << qftest::at(screen, p.x, p.y);
 }
 
 } // namespace

@@ -2,7 +2,8 @@
 // refuses is reported and the built-in program is used instead.
 #include <gtest/gtest.h>
 
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
+#include "support/RenderSession.h"
 #include "engine/render/Render.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
@@ -12,7 +13,7 @@ namespace {
 struct Case {
     const char* name;
     const char* program;       // the text of Engine/shaders/0_1.txt
-    rtest::Rgba drawn;         // a white picture drawn with blend 1
+    qftest::Rgba drawn;         // a white picture drawn with blend 1
     bool reported;
 };
 
@@ -25,7 +26,7 @@ void run(const Case& c) {
     std::string printed;
     {
         qftest::CaptureStdout out;
-        rtest::startRender();
+        qftest::startRender();
         printed = out.text();
     }
     ASSERT_NE(Kest3::GetRender(), nullptr);
@@ -33,11 +34,11 @@ void run(const Case& c) {
     Kest3::Picture white;
     ASSERT_TRUE(white.Load("white.png"));
     ASSERT_TRUE(white.IsReady());
-    rtest::clearScreen();
+    qftest::clearScreen();
     Kest3::BeginFrame();
     white.Draw(100, 100);
-    const auto screen = rtest::endFrameAndGrab();
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 104, 104), c.drawn, 1)) << c.name << std::hex << " got " << rtest::at(screen, 104, 104);
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 104, 104), c.drawn, 1)) << c.name << std::hex << " got " << qftest::at(screen, 104, 104);
     EXPECT_EQ(printed.find("Fragment program Engine/shaders/0_1.txt: ") != std::string::npos, c.reported) << c.name;
 }
 

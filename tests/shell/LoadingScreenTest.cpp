@@ -2,7 +2,7 @@
 // as pixels.
 #include "game/Loading.h"
 
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/render/BGLoader.h"
 #include "engine/render/Render.h"
@@ -10,6 +10,8 @@
 #include "text/BitmapFont.h"
 #include "content/BitmapFontWriter.h"
 #include "content/FontFace.h"
+#include "content/Image.h"
+#include "content/PngWriter.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
 
@@ -31,7 +33,7 @@ constexpr uint32_t White = 0xFFFFFFFF, Red = 0xFFFF0000, Green = 0xFF00FF00, Blu
                    Yellow = 0xFFFFFF00, Magenta = 0xFFFF00FF;
 
 std::string solidPng(int width, int height, uint32_t argb) {
-    return rtest::pngFile(width, height, std::vector<uint32_t>(size_t(width) * height, argb));
+    return qfcontent::encodePng(qfcontent::Image(width, height, argb));
 }
 
 std::string utf16File(std::u16string_view text) {
@@ -58,7 +60,7 @@ public:
         folder->write("Data/bg1.png", solidPng(64, 64, Yellow));
         folder->write("Data/lang.txt", utf16File(u"[loadscr]\r\n<loading>Wczytywanie^\r\n[/loadscr]\r\n"));
         workingDir = new qftest::ScopedWorkingDir(folder->path());
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
         ASSERT_TRUE(RUV::BlankPicture().IsReady());
         qfcontent::FontFace face;
@@ -78,13 +80,13 @@ const auto* environment = ::testing::AddGlobalTestEnvironment(new LoadingEnviron
 std::vector<uint32_t> slowDotsFrame(bool wide) {
     Kest3::BeginFrame();
     SlowDotsScreen(wide).drawContents();
-    return rtest::endFrameAndGrab();
+    return qftest::endFrameAndGrab();
 }
 
 // Pictures arrive from the loader thread; frames go on until the screen shows what is expected.
-bool frameShows(bool wide, int x, int y, rtest::Rgba want) {
+bool frameShows(bool wide, int x, int y, qftest::Rgba want) {
     for (int i = 0; i < 400; ++i) {
-        if (rtest::near(rtest::at(slowDotsFrame(wide), x, y), want, 2)) return true;
+        if (qftest::near(qftest::at(slowDotsFrame(wide), x, y), want, 2)) return true;
         Kest3::SleepMs(5);
     }
     return false;
@@ -122,10 +124,10 @@ TEST(SlowDotsScreen, DotsStepEveryNineteenTicks) {
         const auto screen = slowDotsFrame(false);
         // Dot i stands at x = (i - 1) * 8 + 512 - 4, y = 384 + 200, 8 x 8.
         for (int i = 0; i < 3; ++i) {
-            const bool red = rtest::near(rtest::at(screen, (i - 1) * 8 + 508 + 3, 587), {255, 0, 0, 255}, 2);
+            const bool red = qftest::near(qftest::at(screen, (i - 1) * 8 + 508 + 3, 587), {255, 0, 0, 255}, 2);
             EXPECT_EQ(red, i < s.dots) << "dot " << i;
         }
-        EXPECT_TRUE(rtest::near(rtest::at(screen, 530, 587), {0, 0, 0, 255}, 2));
+        EXPECT_TRUE(qftest::near(qftest::at(screen, 530, 587), {0, 0, 0, 255}, 2));
     }
     Kest3::SetClockSourceForTesting(nullptr);
 }
@@ -164,10 +166,10 @@ TEST(LoadingVeil, OpacityFollowsTheFadeTime) {
         // White under the veil, so what the veil takes away shows as its opacity.
         RUV::BlankPicture().Draw(0, 0, -1, 0, 0, -1, -1, 255, 0, White, Kest3::BlendAlpha, 0, 0, 64 * 4096, 48 * 4096);
         c.draw();
-        const auto screen = rtest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         for (auto [x, y] : {std::pair{0, 0}, std::pair{512, 384}, std::pair{1023, 767}}) {
-            EXPECT_TRUE(rtest::near(rtest::at(screen, x, y), {255 - c.opacity, 255 - c.opacity, 255 - c.opacity, 255}, 1))
-                << "at " << x << "," << y << ": " << std::hex << rtest::at(screen, x, y);
+            EXPECT_TRUE(qftest::near(qftest::at(screen, x, y), {255 - c.opacity, 255 - c.opacity, 255 - c.opacity, 255}, 1))
+                << "at " << x << "," << y << ": " << std::hex << qftest::at(screen, x, y);
         }
     }
 }
@@ -177,7 +179,7 @@ TEST(SlowDotsScreen, ShowsTheDefaultPictureBehindTheVeilInEachWidth) {
     EXPECT_TRUE(frameShows(false, 10, 10, {0, Veiled, 0, 255})) << "Data/loading.png";
     EXPECT_TRUE(frameShows(true, 10, 10, {0, 0, Veiled, 255})) << "Data/loading_169.png";
     // Outside the 64 x 64 picture only the veil over the cleared frame.
-    EXPECT_TRUE(rtest::near(rtest::at(slowDotsFrame(false), 100, 100), {0, 0, 0, 255}, 2));
+    EXPECT_TRUE(qftest::near(qftest::at(slowDotsFrame(false), 100, 100), {0, 0, 0, 255}, 2));
 }
 
 TEST(SlowDotsScreen, SetPictureAppliesAtTheNextFrame) {
@@ -202,9 +204,9 @@ TEST(SlowDotsScreen, SnapshotReplacesThePictureOfTheCurrentWidth) {
     EXPECT_EQ(own->GetWidth(), 1024);
     EXPECT_EQ(own->GetHeight(), 768);
     const auto screen = slowDotsFrame(false);
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 10, 10), {Veiled, Veiled, 0, 255}, 2));
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 63, 63), {Veiled, Veiled, 0, 255}, 2));
-    EXPECT_TRUE(rtest::near(rtest::at(screen, 64, 64), {0, 0, 0, 255}, 2));
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 10, 10), {Veiled, Veiled, 0, 255}, 2));
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 63, 63), {Veiled, Veiled, 0, 255}, 2));
+    EXPECT_TRUE(qftest::near(qftest::at(screen, 64, 64), {0, 0, 0, 255}, 2));
     // The other width class keeps its own picture.
     EXPECT_TRUE(frameShows(true, 10, 10, {0, 0, Veiled, 255}));
     // The snapshot stays until the requested name changes.
@@ -234,7 +236,7 @@ TEST(LoadingText, CentredBelowTheMiddle) {
     int left = 1024, right = -1, top = 768, bottom = -1;
     for (int y = 400; y < 580; ++y) {
         for (int x = 0; x < 1024; ++x) {
-            const rtest::Rgba p = rtest::unpack(rtest::at(screen, x, y));
+            const qftest::Rgba p = qftest::unpack(qftest::at(screen, x, y));
             if (p.r > 200 && p.g > 200 && p.b > 200) {
                 left = std::min(left, x), right = std::max(right, x);
                 top = std::min(top, y), bottom = std::max(bottom, y);

@@ -5,7 +5,7 @@
 #include "engine/audio/Sound.h"
 #include "engine/platform/Clock.h"
 #include "SoundFixtures.h"
-#include "WaveOutput.h"
+#include "support/WaveOutput.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
 
@@ -27,7 +27,7 @@ public:
     void SetUp() override {
         folder = new qftest::TempDir();
         shelltest::writeSoundFixtures(folder->path());
-        shelltest::useWaveOutput(folder->path());
+        qftest::useWaveOutput(folder->path());
     }
     void TearDown() override { delete folder; }
 };
@@ -50,19 +50,19 @@ protected:
     }
 
     // Closes the device, which finishes the file, and reads it.
-    shelltest::WaveSamples finish() {
+    qftest::WaveSamples finish() {
         {
             qftest::CaptureStdout quiet;
             manager.stopMusic(false);
             manager.unregisterAll();
         }
         Kest3::SoundShutdown();
-        shelltest::WaveSamples wave;
-        EXPECT_TRUE(shelltest::readWaveOutput(folder->path(), wave));
+        qftest::WaveSamples wave;
+        EXPECT_TRUE(qftest::readWaveOutput(folder->path(), wave));
         return wave;
     }
 
-    uint64_t mark() { return shelltest::waveMark(folder->path()); }
+    uint64_t mark() { return qftest::waveMark(folder->path()); }
 
     // Frame updates for `ms` of real time, every 5 ms.
     void runFrames(int ms) {
@@ -96,7 +96,7 @@ TEST_F(SoundOutput, FadesAndSoundMaster) {
     manager.stop(half, false);
     runFrames(100);
 
-    shelltest::WaveSamples wave = finish();
+    qftest::WaveSamples wave = finish();
     ASSERT_GT(wave.rate, 0);
     const int64_t in = wave.frameAt(fadeInAt), out = wave.frameAt(fadeOutAt), halfStart = wave.frameAt(halfAt);
     const float full = wave.rms(in + wave.ms(320), wave.ms(150));
@@ -116,7 +116,7 @@ TEST_F(SoundOutput, FadesAndSoundMaster) {
 }
 
 // Which of the three music tracks (440, 660, 880 Hz) dominates a stretch of the output.
-int dominantTrack(const shelltest::WaveSamples& wave, int64_t from, int64_t frames) {
+int dominantTrack(const qftest::WaveSamples& wave, int64_t from, int64_t frames) {
     const float levels[3] = {wave.tone(from, frames, 440), wave.tone(from, frames, 660), wave.tone(from, frames, 880)};
     int best = 0;
     for (int i = 1; i < 3; ++i) {
@@ -148,7 +148,7 @@ TEST_F(SoundOutput, MusicSwitchStartsTheLastRequestAfterTheDelay) {
     const uint64_t afterSwitch = mark();
     frames(500);
 
-    shelltest::WaveSamples wave = finish();
+    qftest::WaveSamples wave = finish();
     const int64_t a = wave.frameAt(firstRequest), b = wave.frameAt(beforeSwitch), c = wave.frameAt(afterSwitch);
     EXPECT_EQ(dominantTrack(wave, a - wave.ms(200), wave.ms(150)), 0);
     EXPECT_EQ(dominantTrack(wave, a + wave.ms(100), wave.ms(300)), 0) << "the first track keeps playing";

@@ -2,9 +2,10 @@
 #include "text/TextBlock.h"
 #include "text/TextStyle.h"
 
-#include "../ximage/DrawSupport.h"
+#include "content/Image.h"
+#include "content/PngWriter.h"
 #include "support/CaptureStdout.h"
-#include "support/PngWriter.h"
+#include "support/RenderSession.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -14,36 +15,36 @@
 
 namespace {
 
-constexpr xitest::Rgb Black{0, 0, 0}, White{255, 255, 255}, Red{255, 0, 0}, Green{0, 255, 0};
+constexpr qftest::Rgba Black{0, 0, 0}, White{255, 255, 255}, Red{255, 0, 0}, Green{0, 255, 0};
 constexpr uint32_t kWhite = 0xFFFFFFFF, kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kMarker = 0xFFFF00FF;
 
 // A 14 x 10 font picture: 'A' is 6 white columns, 'B' 8 red columns.
 std::string textFormPicture() {
-    std::vector<uint32_t> px(14 * 10);
+    qfcontent::Image picture(14, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 14; ++x) px[y * 14 + x] = x < 6 ? kWhite : kRed;
-    return qftest::encodePng(14, 10, px);
+        for (int x = 0; x < 14; ++x) picture.set(x, y, x < 6 ? kWhite : kRed);
+    return qfcontent::encodePng(picture);
 }
 
 // A 12 x 10 picture with markers: 'A' in columns 1-5 (white), 'B' in 7-10 (green), markers at 0,0 and
 // in columns 6 and 11.
 std::string codeListPicture() {
-    std::vector<uint32_t> px(12 * 10, 0xFF000000);
+    qfcontent::Image picture(12, 10, 0xFF000000);
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) {
-            if (x >= 1 && x <= 5) px[y * 12 + x] = kWhite;
-            if (x >= 7 && x <= 10) px[y * 12 + x] = kGreen;
+            if (x >= 1 && x <= 5) picture.set(x, y, kWhite);
+            if (x >= 7 && x <= 10) picture.set(x, y, kGreen);
         }
-    px[0] = kMarker;
-    px[5 * 12 + 6] = kMarker;
-    px[3 * 12 + 11] = kMarker;
-    return qftest::encodePng(12, 10, px);
+    picture.set(0, 0, kMarker);
+    picture.set(6, 5, kMarker);
+    picture.set(11, 3, kMarker);
+    return qfcontent::encodePng(picture);
 }
 
 class FontDraw : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(xitest::startRender()) << "no OpenGL window (run under Xvfb)";
+        ASSERT_TRUE(qftest::startRender()) << "no OpenGL window (run under Xvfb)";
         dir.write("font/font.png", textFormPicture());
         // The space takes the first 4 white columns, so a drawn space would show.
         dir.write("font/font.data", "10 3\n32 0 0 4\n65 0 0 6\n66 6 0 8\n\n");
@@ -61,13 +62,13 @@ TEST_F(FontDraw, TextLineWidthAndPixels) {
     EXPECT_EQ(font.measure(std::u16string_view(u"ABA"), 0), 20);
     EXPECT_EQ(font.measure(std::u16string_view(u"ABA"), 2), 26);
 
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     font.drawText(std::u16string_view(u"ABA"), 100, 100, -1, 0, 0, 255, 0xFFFFFFFF, 1, 0, 0, -1, -1);
     font.drawText(std::string_view("A\nB"), 100, 200, -1, 0, 5, 255, 0xFF00FF00, 1, 0, 0, -1, -1);
-    const auto screen = xitest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     struct Probe {
         int x, y;
-        xitest::Rgb want;
+        qftest::Rgba want;
     } const probes[] = {
         {100, 100, White}, {105, 109, White}, {106, 100, Red}, {113, 105, Red}, {114, 100, White}, {119, 109, White},
         {120, 105, Black}, {99, 105, Black}, {110, 110, Black},
@@ -75,25 +76,25 @@ TEST_F(FontDraw, TextLineWidthAndPixels) {
         {102, 205, Green}, {102, 217, Black}, {108, 217, Black}, {102, 220, Black}, {100, 216, {0, 0, 0}},
     };
     for (const auto& p : probes) {
-        const xitest::Rgb got = xitest::pixel(screen, p.x, p.y);
-        EXPECT_TRUE(xitest::near(screen, p.x, p.y, p.want, 4)) << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
+        const qftest::Rgba got = qftest::pixel(screen, p.x, p.y);
+        EXPECT_TRUE(qftest::near(screen, p.x, p.y, p.want, 4)) << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
     }
     // The red glyph under a green colour multiplies to black; the line below starts at y 215.
-    EXPECT_TRUE(xitest::near(screen, 101, 215, Black, 4));
+    EXPECT_TRUE(qftest::near(screen, 101, 215, Black, 4));
 }
 
 TEST_F(FontDraw, ClippingCutsGlyphsAndShiftsTheTexture) {
     BitmapFont font;
     ASSERT_TRUE(font.load(path("font/font.png"), path("font/font.data")));
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     // The clip starts inside the second glyph: the first is cut away, the second keeps its right part.
     font.drawText(std::u16string_view(u"AB"), 300, 300, -1, 0, 0, 255, 0xFFFFFFFF, 1, 309, 0, 100, 305);
-    const auto screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 302, 302, Black));
-    EXPECT_TRUE(xitest::near(screen, 308, 302, Black));
-    EXPECT_TRUE(xitest::near(screen, 309, 302, Red));
-    EXPECT_TRUE(xitest::near(screen, 313, 304, Red));
-    EXPECT_TRUE(xitest::near(screen, 313, 306, Black));  // below the clip
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 302, 302, Black));
+    EXPECT_TRUE(qftest::near(screen, 308, 302, Black));
+    EXPECT_TRUE(qftest::near(screen, 309, 302, Red));
+    EXPECT_TRUE(qftest::near(screen, 313, 304, Red));
+    EXPECT_TRUE(qftest::near(screen, 313, 306, Black));  // below the clip
 }
 
 TEST_F(FontDraw, CodeListFontFindsGlyphsByMarkers) {
@@ -107,15 +108,15 @@ TEST_F(FontDraw, CodeListFontFindsGlyphsByMarkers) {
     EXPECT_EQ(font.glyph(u'B')->x, 7);
     EXPECT_EQ(font.glyph(u'B')->width, 4);
 
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     font.drawText(std::u16string_view(u"BA"), 50, 50, -1, 1, 0, 255, 0xFFFFFFFF, 1, 0, 0, -1, -1);
-    const auto screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 50, 52, Green));
-    EXPECT_TRUE(xitest::near(screen, 53, 52, Green));
-    EXPECT_TRUE(xitest::near(screen, 54, 52, Black));  // one pixel of spacing
-    EXPECT_TRUE(xitest::near(screen, 55, 52, White));
-    EXPECT_TRUE(xitest::near(screen, 59, 52, White));
-    EXPECT_TRUE(xitest::near(screen, 60, 52, Black));
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 50, 52, Green));
+    EXPECT_TRUE(qftest::near(screen, 53, 52, Green));
+    EXPECT_TRUE(qftest::near(screen, 54, 52, Black));  // one pixel of spacing
+    EXPECT_TRUE(qftest::near(screen, 55, 52, White));
+    EXPECT_TRUE(qftest::near(screen, 59, 52, White));
+    EXPECT_TRUE(qftest::near(screen, 60, 52, Black));
 }
 
 TEST_F(FontDraw, DamagedDescriptionsLoadNothingOrDropGlyphs) {
@@ -170,13 +171,13 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
         block.setBox(400, 400, 100, 40);
         block.setAlign(c.h, c.v);
         block.setText(u"AA  ");
-        xitest::beginCleanFrame();
+        qftest::beginCleanFrame();
         block.draw(0, 0, -1, -1);
-        const auto screen = xitest::endFrameAndGrab();
-        EXPECT_TRUE(xitest::near(screen, c.x, c.y, Green)) << c.h << "/" << c.v;
-        EXPECT_TRUE(xitest::near(screen, c.x + 11, c.y + 9, Green)) << c.h << "/" << c.v;
-        EXPECT_TRUE(xitest::near(screen, c.x - 1, c.y, Black)) << c.h << "/" << c.v;
-        EXPECT_TRUE(xitest::near(screen, c.x + 12, c.y, Black)) << c.h << "/" << c.v;
+        const auto screen = qftest::endFrameAndGrab();
+        EXPECT_TRUE(qftest::near(screen, c.x, c.y, Green)) << c.h << "/" << c.v;
+        EXPECT_TRUE(qftest::near(screen, c.x + 11, c.y + 9, Green)) << c.h << "/" << c.v;
+        EXPECT_TRUE(qftest::near(screen, c.x - 1, c.y, Black)) << c.h << "/" << c.v;
+        EXPECT_TRUE(qftest::near(screen, c.x + 12, c.y, Black)) << c.h << "/" << c.v;
     }
 
     // Wrapped lines that do not fit the box height are not drawn.
@@ -187,12 +188,12 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     wrapped.setBox(600, 600, 13, 25);
     wrapped.setText(u"AA<br>AA<br>AA");
     EXPECT_EQ(wrapped.lines().size(), 3u);
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     wrapped.draw(0, 0, -1, -1);
-    const auto screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 601, 601, Green));
-    EXPECT_TRUE(xitest::near(screen, 601, 611, Green));
-    EXPECT_TRUE(xitest::near(screen, 601, 621, Black));
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 601, 601, Green));
+    EXPECT_TRUE(qftest::near(screen, 601, 611, Green));
+    EXPECT_TRUE(qftest::near(screen, 601, 621, Black));
 
     // Justified: a line broken inside its paragraph spreads its words over the box; the last line does not.
     TextBlock justified;
@@ -203,15 +204,15 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     justified.setBox(700, 600, 24, 40);
     justified.setText(u"A A AB");
     EXPECT_EQ(justified.lines(), (std::vector<std::u16string>{u"A A ", u"AB"}));
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     justified.draw(0, 0, -1, -1);
-    const auto spread = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(spread, 705, 602, Green));
-    EXPECT_TRUE(xitest::near(spread, 707, 602, Black));   // spaces are not drawn, only counted
-    EXPECT_TRUE(xitest::near(spread, 713, 602, Black));   // 4 free pixels went into the one gap
-    EXPECT_TRUE(xitest::near(spread, 714, 602, Green));
-    EXPECT_TRUE(xitest::near(spread, 700, 612, Green));   // the last line starts at the left edge
-    EXPECT_TRUE(xitest::near(spread, 706, 612, Black));   // red B under a green colour
+    const auto spread = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(spread, 705, 602, Green));
+    EXPECT_TRUE(qftest::near(spread, 707, 602, Black));   // spaces are not drawn, only counted
+    EXPECT_TRUE(qftest::near(spread, 713, 602, Black));   // 4 free pixels went into the one gap
+    EXPECT_TRUE(qftest::near(spread, 714, 602, Green));
+    EXPECT_TRUE(qftest::near(spread, 700, 612, Green));   // the last line starts at the left edge
+    EXPECT_TRUE(qftest::near(spread, 706, 612, Black));   // red B under a green colour
 
     TextBlock hidden;
     hidden.setStyles(&styles);
@@ -221,11 +222,11 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     TextBlock unstyled;
     unstyled.setStyle("none");
     unstyled.setText(u"AA");
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     hidden.draw(0, 0, -1, -1);
     unstyled.draw(0, 0, -1, -1);
-    const auto empty = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(empty, 1, 1, Black));
+    const auto empty = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(empty, 1, 1, Black));
 }
 
 } // namespace

@@ -2,10 +2,11 @@
 #include "ximage/XImage.h"
 
 #include "ArtFolder.h"
-#include "DrawSupport.h"
+#include "content/Image.h"
+#include "content/PngWriter.h"
 #include "engine/platform/Rand.h"
 #include "engine/render/Render.h"
-#include "support/PngWriter.h"
+#include "support/RenderSession.h"
 
 #include <gtest/gtest.h>
 
@@ -13,16 +14,16 @@
 
 namespace {
 
-constexpr xitest::Rgb Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, White{255, 255, 255};
+constexpr qftest::Rgba Black{0, 0, 0}, Red{255, 0, 0}, Green{0, 255, 0}, Blue{0, 0, 255}, White{255, 255, 255};
 
 class XImageDraw : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(xitest::startRender()) << "no OpenGL window (run under Xvfb)"; }
+    void SetUp() override { ASSERT_TRUE(qftest::startRender()) << "no OpenGL window (run under Xvfb)"; }
 
     // Builds the art folder with its pictures and loads every XImage.
     void load(const xitest::ArtFolder& art) {
         folder = art.write(dir);
-        for (const auto& [file, colour] : pictures) dir.write("art/" + file, qftest::solidPng(8, 8, colour));
+        for (const auto& [file, colour] : pictures) dir.write("art/" + file, qfcontent::encodePng(qfcontent::Image(8, 8, colour)));
         list.read(folder);
         for (int i = 0; i < static_cast<int>(list.layers.size());) set.loadNext(folder, list, i, nullptr);
     }
@@ -55,7 +56,7 @@ TEST_F(XImageDraw, AnimatedPicturesAtGivenTimes) {
 
     struct Probe {
         int x, y;
-        xitest::Rgb want;
+        qftest::Rgba want;
     };
     struct Case {
         int step;  // milliseconds since the previous case
@@ -69,12 +70,12 @@ TEST_F(XImageDraw, AnimatedPicturesAtGivenTimes) {
     };
     for (const auto& c : cases) {
         set.updateAll(c.step);
-        xitest::beginCleanFrame();
+        qftest::beginCleanFrame();
         set.drawAll(0, 0, 1, 1);
-        const auto screen = xitest::endFrameAndGrab();
+        const auto screen = qftest::endFrameAndGrab();
         for (const auto& p : c.probes) {
-            const xitest::Rgb got = xitest::pixel(screen, p.x, p.y);
-            EXPECT_TRUE(xitest::near(screen, p.x, p.y, p.want, 4))
+            const qftest::Rgba got = qftest::pixel(screen, p.x, p.y);
+            EXPECT_TRUE(qftest::near(screen, p.x, p.y, p.want, 4))
                 << "after " << c.step << " ms at " << p.x << "," << p.y << ": " << got.r << " " << got.g << " " << got.b;
         }
     }
@@ -89,31 +90,31 @@ TEST_F(XImageDraw, OffsetScaleColourAndAlphaFactor) {
     load(art);
     XImage& x = *set.find("tinted");
 
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     x.draw(10, 20, 1, 1, 1.0f);
-    auto screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 54, 64, {255, 0, 255}));
-    EXPECT_TRUE(xitest::near(screen, 44, 44, Black));
+    auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 54, 64, {255, 0, 255}));
+    EXPECT_TRUE(qftest::near(screen, 44, 44, Black));
 
     // Scale 2 doubles the position and the size (about the picture's centre).
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     x.draw(0, 0, 2, 2, 1.0f);
-    screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 84, 84, {255, 0, 255}));
-    EXPECT_TRUE(xitest::near(screen, 78, 84, {255, 0, 255}));   // grown to the left of 80 by the centre pivot
-    EXPECT_TRUE(xitest::near(screen, 72, 84, Black));
+    screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 84, 84, {255, 0, 255}));
+    EXPECT_TRUE(qftest::near(screen, 78, 84, {255, 0, 255}));   // grown to the left of 80 by the centre pivot
+    EXPECT_TRUE(qftest::near(screen, 72, 84, Black));
 
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     x.draw(0, 0, 1, 1, 0.5f);
-    screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 44, 44, {128, 0, 128}, 4));
+    screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 44, 44, {128, 0, 128}, 4));
 
     // Dead and paused pictures draw nothing.
     x.paused = 1;
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     x.draw(0, 0, 1, 1, 1.0f);
-    screen = xitest::endFrameAndGrab();
-    EXPECT_TRUE(xitest::near(screen, 44, 44, Black));
+    screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 44, 44, Black));
 }
 
 TEST_F(XImageDraw, ExpressionsReadTheScreenAndThePicture) {
@@ -147,13 +148,13 @@ TEST_F(XImageDraw, ParticlesDrawWithTheirTemplatesPicture) {
     set.updateAll(1000);
     ASSERT_EQ(spray.particles.size(), 99u);
 
-    xitest::beginCleanFrame();
+    qftest::beginCleanFrame();
     set.drawAll(0, 0, 1, 1);
-    const auto screen = xitest::endFrameAndGrab();
+    const auto screen = qftest::endFrameAndGrab();
     int green = 0, outside = 0;
     for (int y = 480; y < 560; ++y)
         for (int x = 480; x < 560; ++x) {
-            const bool lit = xitest::near(screen, x, y, Green, 8);
+            const bool lit = qftest::near(screen, x, y, Green, 8);
             if (!lit) continue;
             if (x >= 496 && x < 544 && y >= 496 && y < 544) ++green;
             else ++outside;

@@ -1,6 +1,7 @@
-#include "RenderTestSupport.h"
+#include "RenderFixtures.h"
 
 #include <IL/il.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -8,43 +9,10 @@
 #include <fstream>
 #include <iterator>
 
-#include "engine/platform/Window.h"
-#include "engine/render/Render.h"
-#include "support/PngWriter.h"
+#include "content/Image.h"
+#include "content/PngWriter.h"
 
 namespace rtest {
-
-bool startRender() {
-    if (Kest3::GetRender()) return true;
-    Kest3::SetVideoMode(1024, 768, false);
-    Kest3::SetWindowTitle(u"Quenfold");
-    const char* words = std::getenv("QF_RENDER_PARAMS");
-    if (!Kest3::RenderInitWithParameters(words ? words : "NO_VSYNC NO_SLEEP")) return false;
-    Kest3::UpdateScreenSize();
-    return true;
-}
-
-void clearScreen() {
-    Kest3::BeginFrame();
-    Kest3::GetRender()->EndFrame(0, 1);
-}
-
-std::vector<uint32_t> endFrameAndGrab() {
-    Kest3::GetRender()->EndFrame(0, 0);
-    return Kest3::ReadScreenPixels(0, 0, 1024, 768);
-}
-
-Rgba unpack(uint32_t v) {
-    return Rgba{int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)};
-}
-
-uint32_t at(const std::vector<uint32_t>& screen, int x, int y) { return screen[size_t(y) * 1024 + size_t(x)]; }
-
-bool near(uint32_t abgr, Rgba want, int tolerance) {
-    const Rgba got = unpack(abgr);
-    return std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
-           std::abs(got.b - want.b) <= tolerance;
-}
 
 std::vector<uint32_t> quadrants(int width, int height, uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br) {
     std::vector<uint32_t> pixels(size_t(width) * size_t(height));
@@ -56,7 +24,12 @@ std::vector<uint32_t> quadrants(int width, int height, uint32_t tl, uint32_t tr,
     return pixels;
 }
 
-std::string pngFile(int width, int height, const std::vector<uint32_t>& argb) { return qftest::encodePng(width, height, argb); }
+std::string pngFile(int width, int height, const std::vector<uint32_t>& argb) {
+    qfcontent::Image picture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) picture.set(x, y, argb[size_t(y) * size_t(width) + size_t(x)]);
+    return qfcontent::encodePng(picture);
+}
 
 std::string jpegFile(int width, int height, const std::vector<uint32_t>& argb) {
     std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3);

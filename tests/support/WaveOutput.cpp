@@ -1,23 +1,28 @@
-#include "WaveOutput.h"
+#include "support/WaveOutput.h"
 
-#include "support/TempDir.h"
-
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 
-namespace shelltest {
+#include "support/TempDir.h"
+
+namespace qftest {
 
 std::filesystem::path waveOutputPath(const std::filesystem::path& dir) { return dir / "out.wav"; }
 
+std::filesystem::path writeWaveOutputConfig(const std::filesystem::path& dir) {
+    const std::filesystem::path conf = dir / "alsoft.conf";
+    std::ofstream(conf) << "[general]\ndrivers = wave\n[wave]\nfile = " << waveOutputPath(dir).string() << "\n";
+    return conf;
+}
+
 void useWaveOutput(const std::filesystem::path& dir) {
-    std::ofstream conf(dir / "alsoft.conf");
-    conf << "[general]\ndrivers = wave\n[wave]\nfile = " << waveOutputPath(dir).string() << "\n";
-    conf.close();
+    const std::filesystem::path conf = writeWaveOutputConfig(dir);
     // The test environment picks the null backend through the variable, which would win over the file.
     unsetenv("ALSOFT_DRIVERS");
-    setenv("ALSOFT_CONF", (dir / "alsoft.conf").c_str(), 1);
+    setenv("ALSOFT_CONF", conf.c_str(), 1);
 }
 
 uint64_t waveMark(const std::filesystem::path& dir) {
@@ -43,7 +48,7 @@ uint16_t u16(const std::string& b, size_t at) {
 } // namespace
 
 bool readWaveOutput(const std::filesystem::path& dir, WaveSamples& out) {
-    std::string bytes = qftest::readFile(waveOutputPath(dir));
+    std::string bytes = readFile(waveOutputPath(dir));
     if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0) return false;
     size_t at = 12;
     int channels = 0, bits = 0;
@@ -67,6 +72,7 @@ bool readWaveOutput(const std::filesystem::path& dir, WaveSamples& out) {
         at += 8 + size + (size & 1);
     }
     if (!out.dataOffset || channels <= 0 || (bits != 16 && bits != 32)) return false;
+    out.channels = channels;
     out.frameBytes = static_cast<uint32_t>(channels * bits / 8);
     for (size_t p = out.dataOffset; p + out.frameBytes <= bytes.size(); p += out.frameBytes) {
         if (isFloat) {
@@ -108,4 +114,4 @@ float WaveSamples::tone(int64_t from, int64_t frames, float frequency) const {
     return static_cast<float>(std::sqrt(power) / n);
 }
 
-} // namespace shelltest
+} // namespace qftest

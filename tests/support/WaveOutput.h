@@ -1,21 +1,26 @@
 #pragma once
+// OpenAL Soft's wave-file writer as a test's ear: what the mixer produced, sample by sample.
 #include <cstdint>
 #include <filesystem>
-#include <string>
 #include <vector>
 
-namespace shelltest {
+namespace qftest {
 
-// Routes OpenAL Soft into a WAV file in `dir` (must run before the sound device opens).
+// Writes `dir`/alsoft.conf routing OpenAL Soft into `dir`/out.wav and returns the configuration's path,
+// for a child process started with ALSOFT_CONF set to it.
+std::filesystem::path writeWaveOutputConfig(const std::filesystem::path& dir);
+// The same for this process (must run before the sound device opens).
 void useWaveOutput(const std::filesystem::path& dir);
 std::filesystem::path waveOutputPath(const std::filesystem::path& dir);
 
 // Bytes the wave writer has put into the file so far: a time mark within the output.
 uint64_t waveMark(const std::filesystem::path& dir);
 
-// The finished output (after the device closed), as mono samples (left channel).
+// The output (the writer leaves the sizes unset until the device closes; the samples run to the end),
+// as the first channel's samples.
 struct WaveSamples {
     int rate = 0;
+    int channels = 0;
     uint32_t dataOffset = 0;  // where the samples start in the file
     uint32_t frameBytes = 0;
     std::vector<float> left;
@@ -28,4 +33,4 @@ struct WaveSamples {
 };
 bool readWaveOutput(const std::filesystem::path& dir, WaveSamples& out);
 
-} // namespace shelltest
+} // namespace qftest
