@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RUV::VolumeOf(*line);
         if (RUV::DisplayTimeOf(*line) < 0) __builtin_trap();
         RUV::ParseColourString(line->get("Color"));
-        RUV::WithDataPrefix(line->get("RunImage"));
         if (const auto* folders = line->values("PreLoad")) {
             for (const std::string& folder : *folders) (void)folder.size();
         }

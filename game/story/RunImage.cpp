@@ -2,7 +2,7 @@
 
 #include "engine/render/Render.h"
 #include "game/Loading.h"
-#include "game/story/StepKeys.h"
+#include "game/scene/SceneLayer.h"
 
 namespace RUV {
 

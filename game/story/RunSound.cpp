@@ -3,6 +3,7 @@
 #include "engine/platform/Input.h"
 #include "game/Loading.h"
 #include "game/sound/SoundManager.h"
+#include "game/scene/SceneLayer.h"
 #include "game/story/StepKeys.h"
 #include "game/story/TimedPhase.h"
 #include "ximage/ParamList.h"

@@ -32,15 +32,4 @@ int DisplayTimeOf(const ParamList& line) {
     return ms > 86'400'000 ? 86'400'000 : static_cast<int>(ms);
 }
 
-std::string WithDataPrefix(const std::string& path) {
-    static constexpr char kPrefix[] = "data/";
-    bool prefixed = path.size() >= 5;
-    for (std::size_t i = 0; prefixed && i < 5; ++i) {
-        char c = path[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        prefixed = c == kPrefix[i];
-    }
-    return prefixed ? path : kPrefix + path;
-}
-
 } // namespace RUV

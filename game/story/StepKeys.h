@@ -1,5 +1,4 @@
 #pragma once
-#include <string>
 
 class ParamList;
 
@@ -9,8 +8,5 @@ namespace RUV {
 float VolumeOf(const ParamList& line);
 // "Time" in milliseconds; 0 without the key (or with a value that is not a number).
 int DisplayTimeOf(const ParamList& line);
-// "data/" in front of a path that does not already start with it (in any letter case): steps name
-// their files relative to the data folder.
-std::string WithDataPrefix(const std::string& path);
 
 } // namespace RUV

@@ -52,19 +52,4 @@ TEST(StepKeys, VolumesAndTimes) {
     }
 }
 
-TEST(StepKeys, DataPrefix) {
-    struct Case {
-        const char* path;
-        const char* want;
-    };
-    const Case cases[] = {
-        {"Images/map.png", "data/Images/map.png"},
-        {"Data/Images/map.png", "Data/Images/map.png"},
-        {"dATa/x", "dATa/x"},
-        {"data", "data/data"},
-        {"", "data/"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(RUV::WithDataPrefix(c.path), c.want) << c.path;
-}
-
 } // namespace
