@@ -2,6 +2,7 @@
 // the engine's input pipeline, judged by its state and by the pixels it draws.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -296,6 +297,41 @@ TEST_F(InterfaceWindow, AMissingFolderGivesAnInterfaceWithoutPanes) {
     iface.queueLine(u"Nobody sees this", "");
     iface.useHint(false);
     EXPECT_FALSE(iface.addItem("key", u"Key"));
+}
+
+} // namespace
+
+namespace {
+
+// The demo's own interface, as the builder writes it, gives the scenes every pane.
+TEST_F(InterfaceWindow, TheDemoInterfaceCarriesEveryPane) {
+    const char* binary = std::getenv("QF_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    qftest::TempDir demo;
+    const std::string command = std::string(binary) + "/tools/quenfold-demo-builder " + demo.str() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    stopFakeClock();  // the reload stops every sound, which waits on the clock
+    qftest::ScopedWorkingDir inDemo(demo.path());
+    iface.load("Interface", "", u"", false, "lighthouse", nullptr);
+
+    int perPane[SceneInterface::kPaneCount] = {};
+    std::multiset<int> kinds;
+    for (const auto& e : iface.elements()) {
+        kinds.insert(e->kind);
+        for (int p = 0; p < SceneInterface::kPaneCount; ++p)
+            perPane[p] += (e->flags & (RUV::ObjectFlag::PaneToFind << p)) ? 1 : 0;
+    }
+    for (int p = 0; p < SceneInterface::kPaneCount; ++p)
+        EXPECT_GT(perPane[p], 0) << "pane " << p;
+    for (ElementKind k : {ElementKind::HintBar, ElementKind::HintText, ElementKind::Counter, ElementKind::ToFindGrid,
+                          ElementKind::MenuText, ElementKind::HelpText, ElementKind::PopupBox, ElementKind::DialogBox,
+                          ElementKind::HelpBox, ElementKind::Portrait, ElementKind::Chapter, ElementKind::Scroll,
+                          ElementKind::InventoryTitle, ElementKind::ToFindTitle})
+        EXPECT_GT(kinds.count(int(k)), 0u) << int(k);
+    EXPECT_EQ(kinds.count(int(ElementKind::ItemSlot)), 3u);
+    EXPECT_EQ(kinds.count(int(ElementKind::Arrow)), 4u);
+    EXPECT_NE(iface.createEffect("fx_found", 0, 0, 40, 40), nullptr);
+    EXPECT_NE(iface.createEffect("fx_hint", 0, 0, 40, 40), nullptr);
 }
 
 } // namespace

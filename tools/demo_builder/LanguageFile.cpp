@@ -37,6 +37,7 @@ const char* kLanguageText = R"([menu]
 
 [help]
 <helptext_1>Find the things on the list. Click them when you see them.^
+<helptext_2>Things you pick up go into the bag. Click one, then click where it belongs. When you are stuck, the hint shows the way once its bar is more than half full.^
 <jeszcze_raz>Try again^
 [/help]
 
