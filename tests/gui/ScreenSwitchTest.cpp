@@ -1,0 +1,140 @@
+// Switching screens: fades seen in the pixels, immediate switches, overlays and their removal,
+// reloading, and link commands run by the manager.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "GuiHarness.h"
+#include "gui/ScreenManager.h"
+#include "support/TempDir.h"
+
+using guitest::solid;
+using qfcontent::ArtFolder;
+
+namespace {
+
+constexpr uint32_t kRed = 0xFFC02020, kBlue = 0xFF2040C0;
+
+// A screen painted in one colour, with a label, fading through `fade` ("white", "black" or none).
+std::string writeScreen(const qftest::TempDir& dir, const std::string& name, uint32_t colour,
+                        const std::string& fade = "white") {
+    ArtFolder f(1024, 768);
+    if (!fade.empty())
+        guitest::addSettings(f, "screen.png",
+                             "<screen fadein_time=0.2 fadeout_time=0.2 fadein=" + fade + " fadeout=" + fade + ">");
+    f.beginGroup("<name=paint>");
+    f.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, colour));
+    f.endGroup();
+    f.beginGroup("<label name=caption>");
+    f.addLayer("caption.png", "<label text=original>", 10, 10, solid(100, 20, 0));
+    f.endGroup();
+    f.beginGroup("<label name=panel>");
+    f.addLayer("panel.png", "<label>", 10, 40, solid(100, 20, 0));
+    f.endGroup();
+    EXPECT_TRUE(f.write(dir.path() / name));
+    return dir.str() + "/" + name;
+}
+
+class ScreenSwitch : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(guitest::startWindow()); }
+    qftest::TempDir dir_;
+};
+
+TEST_F(ScreenSwitch, LinkedSwitchGoesThroughLeavingLeftEnteringShownWithTheFadeColour) {
+    const std::string a = writeScreen(dir_, "a", kRed), b = writeScreen(dir_, "b", kBlue);
+    ScreenManager manager;
+    manager.goTo(a, true);
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    ASSERT_EQ(manager.currentState(), Screen::Shown);
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kRed & 0xFFFFFF));
+
+    manager.goTo(b, false);
+    std::vector<int> states{manager.currentState()};
+    bool sawWhite = false, sawBlue = false;
+    for (int i = 0; i < 2000 && !(manager.currentName() == "b" && manager.currentState() == Screen::Shown); ++i) {
+        std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
+        if (manager.currentState() != states.back()) states.push_back(manager.currentState());
+        if (manager.currentState() == Screen::Left) sawWhite = guitest::nearRgb(pixels, 512, 384, 0xFFFFFF, 8);
+        if (manager.currentState() == Screen::Shown) sawBlue = guitest::nearRgb(pixels, 512, 384, kBlue & 0xFFFFFF);
+    }
+    EXPECT_EQ(states, (std::vector<int>{Screen::Leaving, Screen::Left, Screen::Entering, Screen::Shown}));
+    EXPECT_TRUE(sawWhite) << "the left screen is covered by its fade-out colour";
+    EXPECT_TRUE(sawBlue);
+    EXPECT_EQ(manager.currentName(), "b");
+}
+
+TEST_F(ScreenSwitch, ImmediateSwitchShowsTheTargetAtTheNextUpdateWithoutFading) {
+    const std::string a = writeScreen(dir_, "a", kRed), b = writeScreen(dir_, "b", kBlue);
+    ScreenManager manager;
+    manager.goTo(a, true);
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    manager.goTo(b, true);
+    EXPECT_EQ(manager.currentState(), Screen::Shown) << "nothing fades out";
+    std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
+    EXPECT_EQ(manager.currentName(), "b");
+    EXPECT_EQ(manager.currentState(), Screen::Shown);
+    EXPECT_TRUE(guitest::nearRgb(pixels, 512, 384, kBlue & 0xFFFFFF));
+}
+
+TEST_F(ScreenSwitch, GoingToTheCurrentScreenDoesNothing) {
+    const std::string a = writeScreen(dir_, "a", kRed);
+    ScreenManager manager;
+    manager.goTo(a, true);
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    manager.goTo(a + "/", false);
+    guitest::frame(manager);
+    EXPECT_EQ(manager.currentState(), Screen::Shown);
+}
+
+TEST_F(ScreenSwitch, ClosedOverlayIsStillFoundUntilItsCountdownEnds) {
+    const std::string a = writeScreen(dir_, "a", kRed, "");
+    const std::string over = writeScreen(dir_, "over", kBlue, "");
+    ScreenManager manager;
+    manager.goTo(a, true);
+    guitest::frames(manager, 3);
+    ASSERT_NE(manager.openOverlay(over), nullptr);
+    guitest::frames(manager, 2);
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF)) << "drawn on top";
+    manager.setText("over/caption", "top");
+    EXPECT_EQ(manager.getText("over/caption"), u"top");
+
+    manager.closeOverlay();
+    EXPECT_EQ(manager.getText("over/caption"), u"top") << "waiting for removal, still found";
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kRed & 0xFFFFFF));
+    guitest::frame(manager);
+    EXPECT_EQ(manager.findControl("over/caption"), nullptr);
+}
+
+TEST_F(ScreenSwitch, ReloadAllReadsEveryScreenAgainAndKeepsTheCurrentOne) {
+    const std::string a = writeScreen(dir_, "a", kRed, ""), b = writeScreen(dir_, "b", kBlue, "");
+    ScreenManager manager;
+    manager.load(b);
+    manager.goTo(a, true);
+    guitest::frames(manager, 2);
+    manager.setText("a/caption", "changed");
+    manager.setText("b/caption", "changed");
+    manager.reloadAll();
+    EXPECT_EQ(manager.currentName(), "a");
+    EXPECT_EQ(manager.currentState(), Screen::Shown);
+    EXPECT_EQ(manager.getText("a/caption"), u"original");
+    EXPECT_EQ(manager.getText("b/caption"), u"original");
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kRed & 0xFFFFFF));
+}
+
+TEST_F(ScreenSwitch, AttachedCommandsRunAfterTheControlsUpdateAndWhenItIsHidden) {
+    const std::string a = writeScreen(dir_, "a", kRed, "");
+    ScreenManager manager;
+    manager.goTo(a, true);
+    ASSERT_TRUE(manager.attachCommands("a/caption", Super_Control::LinkGeneral,
+                                       "if(!clicked(a/ok)){hide(a/panel)}else{unhide(a/panel)}"));
+    guitest::frame(manager);
+    EXPECT_TRUE(manager.isHidden("a/panel")) << "a/ok is not clicked (it does not even exist)";
+
+    ASSERT_TRUE(manager.attachCommands("a/paint", Super_Control::LinkGeneral, "set_text(a/caption, bye) // last"));
+    manager.hide("a/paint");
+    EXPECT_EQ(manager.getText("a/caption"), u"bye") << "hiding runs the control's links once more";
+    EXPECT_FALSE(manager.attachCommands("a/caption", Super_Control::LinkGeneral, "if(clicked(a/x)){"));
+}
+
+} // namespace
