@@ -49,6 +49,7 @@ public:
 
     const PsdLayerList& layers() const { return layers_; }
     std::vector<std::unique_ptr<SceneObject>>& slots() { return slots_; }
+    const std::vector<std::unique_ptr<SceneObject>>& slots() const { return slots_; }
     XImageSet& animations() { return animations_; }
 
 private:

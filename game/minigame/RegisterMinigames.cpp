@@ -1,18 +1,29 @@
 #include "game/minigame/RegisterMinigames.h"
 
 #include <memory>
+#include <string>
 
+#include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
 #include "game/story/StoryRegistry.h"
 
 namespace RUV::Minigame {
+
+namespace {
+
+std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
+    if (name == "Mastermind") return std::make_unique<Mastermind>();
+    return std::make_unique<PendingMinigame>(name);
+}
+
+} // namespace
 
 void RegisterMinigames(StoryRegistry& registry) {
     // The order is the registration order the story files were written against.
     static const char* const kNames[] = {"Waga",     "Sztaby",     "Monitory", "Skradanie2",
                                          "Skradanie", "Sequence",  "Kurz",     "Mastermind",
                                          "Puzzle",   "Mikstury",   "Checkers", "Circles"};
-    for (const char* name : kNames) registry.registerMinigame(name, std::make_unique<PendingMinigame>(name));
+    for (const char* name : kNames) registry.registerMinigame(name, makeMinigame(name));
 }
 
 } // namespace RUV::Minigame
