@@ -33,7 +33,8 @@ public:
     // The layer slot of piece `piece` / hole `hole` of the rules.
     int pieceSlot(int piece) const { return pieceSlots_[piece]; }
     int holeSlot(int hole) const { return holeSlots_[hole]; }
-    // Markers of `row` that currently show.
+    const std::vector<std::unique_ptr<SceneObject>>& elements() const { return layers_.slots(); }
+    // Markers of `row` that currently show (of one kind: "correct", "semicorrect", or "" for any).
     int shownMarkers(int row, const char* kind) const;
 
 private:
