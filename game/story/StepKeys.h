@@ -1,5 +1,8 @@
 #pragma once
 
+// WithDataPrefix: the scene library's rule, which the story steps share.
+#include "game/scene/SceneLayer.h"
+
 class ParamList;
 
 namespace RUV {
