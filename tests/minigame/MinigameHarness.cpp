@@ -189,6 +189,8 @@ void click(RUV::IGameItem& item, int x, int y) {
     frame(item);
     pointerUp(x, y);
     frame(item);
+    // The pump at the end of a frame folds the events in; the step sees them in the next frame.
+    frame(item);
 }
 
 void drag(RUV::IGameItem& item, int fromX, int fromY, int toX, int toY) {
@@ -201,6 +203,7 @@ void drag(RUV::IGameItem& item, int fromX, int fromY, int toX, int toY) {
         frame(item);
     }
     pointerUp(toX, toY);
+    frame(item);
     frame(item);
 }
 

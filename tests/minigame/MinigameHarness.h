@@ -62,7 +62,7 @@ bool waitForPictures(RUV::IGameItem& item, const std::vector<const RUV::SceneObj
 void pointerTo(int x, int y);
 void pointerDown(int x, int y);
 void pointerUp(int x, int y);
-// Press and release on (x, y) over three frames.
+// Press and release on (x, y); returns after the frame that saw the release.
 void click(RUV::IGameItem& item, int x, int y);
 // Press on `from`, move in steps, release on `to`.
 void drag(RUV::IGameItem& item, int fromX, int fromY, int toX, int toY);
