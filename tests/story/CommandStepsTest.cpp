@@ -5,7 +5,7 @@
 
 #include "StoryEnvironment.h"
 #include "StoryProbe.h"
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
@@ -44,18 +44,18 @@ Step stepFor(const std::string& text, RUV::ILoading* own, RUV::ILoading* next) {
 std::vector<uint32_t> frameOf(RUV::IGameItem& item) {
     Kest3::BeginFrame();
     item.frame();
-    std::vector<uint32_t> screen = rtest::endFrameAndGrab();
+    std::vector<uint32_t> screen = qftest::endFrameAndGrab();
     Kest3::PumpEvents();
     return screen;
 }
 
 // The text pixel that differs most from the background's colour.
-rtest::Rgba strongestTextPixel(const std::vector<uint32_t>& screen, rtest::Rgba background) {
-    rtest::Rgba best = background;
+qftest::Rgba strongestTextPixel(const std::vector<uint32_t>& screen, qftest::Rgba background) {
+    qftest::Rgba best = background;
     int bestDistance = -1;
     for (int y = kTextTop; y < kTextBottom; ++y) {
         for (int x = kTextLeft; x < kTextRight; ++x) {
-            const rtest::Rgba p = rtest::unpack(rtest::at(screen, x, y));
+            const qftest::Rgba p = qftest::unpack(qftest::at(screen, x, y));
             const int distance = std::abs(p.r - background.r) + std::abs(p.g - background.g) + std::abs(p.b - background.b);
             if (distance > bestDistance) {
                 bestDistance = distance;
@@ -70,7 +70,7 @@ class CommandSteps : public ::testing::Test {
 protected:
     void SetUp() override {
         Kest3::ResetInputForTesting();
-        rtest::clearScreen();
+        qftest::clearScreen();
     }
     void TearDown() override { Kest3::ResetInputForTesting(); }
 
@@ -111,12 +111,12 @@ TEST_F(CommandSteps, TimedTextShowsForItsTimeOverItsBackgroundAndGoes) {
     const int64_t shownAt = lastFrameStart;
     const std::vector<uint32_t> shown = frameOf(text);
     // The background under the fixed three-quarter veil, the text at full strength above it.
-    const rtest::Rgba veiledBlue = rtest::unpack(rtest::at(shown, 20, 20));
+    const qftest::Rgba veiledBlue = qftest::unpack(qftest::at(shown, 20, 20));
     EXPECT_EQ(veiledBlue.r, 0);
     EXPECT_EQ(veiledBlue.g, 0);
     EXPECT_GT(veiledBlue.b, 40);
     EXPECT_LT(veiledBlue.b, 90);
-    const rtest::Rgba red = strongestTextPixel(shown, veiledBlue);
+    const qftest::Rgba red = strongestTextPixel(shown, veiledBlue);
     EXPECT_GT(red.r, 240);
     EXPECT_LT(red.g, 15);
 
@@ -125,7 +125,7 @@ TEST_F(CommandSteps, TimedTextShowsForItsTimeOverItsBackgroundAndGoes) {
     runWhile(text, RUV::Phase::FadingOut);
     EXPECT_TRUE(text.isFinished());
     const std::vector<uint32_t> after = frameOf(text);
-    const rtest::Rgba gone = strongestTextPixel(after, veiledBlue);
+    const qftest::Rgba gone = strongestTextPixel(after, veiledBlue);
     EXPECT_LT(gone.r, 10) << "no text left after the step";
     text.destroy();
 }
@@ -134,7 +134,7 @@ TEST_F(CommandSteps, TextColourStrings) {
     RUV::DefaultTextColour() = 0xFF00FF00;
     struct Case {
         const char* line;
-        rtest::Rgba want;  // over the veiled blue background
+        qftest::Rgba want;  // over the veiled blue background
         int tolerance;
     };
     const Case cases[] = {
@@ -151,9 +151,9 @@ TEST_F(CommandSteps, TextColourStrings) {
         text.start(step.args);
         runWhile(text, RUV::Phase::FadingIn);
         const std::vector<uint32_t> shown = frameOf(text);
-        const rtest::Rgba background = rtest::unpack(rtest::at(shown, 20, 20));
-        EXPECT_TRUE(rtest::near(rtest::at(shown, 0, 0), background, 2));
-        const rtest::Rgba got = strongestTextPixel(shown, background);
+        const qftest::Rgba background = qftest::unpack(qftest::at(shown, 20, 20));
+        EXPECT_TRUE(qftest::near(qftest::at(shown, 0, 0), background, 2));
+        const qftest::Rgba got = strongestTextPixel(shown, background);
         EXPECT_NEAR(got.r, c.want.r, c.tolerance);
         EXPECT_NEAR(got.g, c.want.g, c.tolerance);
         EXPECT_NEAR(got.b, c.want.b, c.tolerance);
@@ -186,10 +186,10 @@ TEST_F(CommandSteps, ImageIsCentredAndEndsOnAClick) {
     runWhile(image, RUV::Phase::FadingIn);
     const std::vector<uint32_t> shown = frameOf(image);
     // 200 x 100 in the middle of 1024 x 768: x 412..611, y 334..433.
-    EXPECT_TRUE(rtest::near(rtest::at(shown, 412, 334), {0, 255, 0, 255}, 4));
-    EXPECT_TRUE(rtest::near(rtest::at(shown, 611, 433), {0, 255, 0, 255}, 4));
-    EXPECT_TRUE(rtest::near(rtest::at(shown, 411, 334), {0, 0, 0, 255}, 4));
-    EXPECT_TRUE(rtest::near(rtest::at(shown, 612, 433), {0, 0, 0, 255}, 4));
+    EXPECT_TRUE(qftest::near(qftest::at(shown, 412, 334), {0, 255, 0, 255}, 4));
+    EXPECT_TRUE(qftest::near(qftest::at(shown, 611, 433), {0, 255, 0, 255}, 4));
+    EXPECT_TRUE(qftest::near(qftest::at(shown, 411, 334), {0, 0, 0, 255}, 4));
+    EXPECT_TRUE(qftest::near(qftest::at(shown, 612, 433), {0, 0, 0, 255}, 4));
 
     for (int i = 0; i < 20; ++i) frameOf(image);
     EXPECT_EQ(image.phase(), RUV::Phase::Shown) << "waits for the click";
@@ -209,7 +209,7 @@ TEST_F(CommandSteps, ImageWithATimeEndsByItself) {
     image.start(step.args);
     runWhile(image, RUV::Phase::FadingIn);
     const std::vector<uint32_t> shown = frameOf(image);
-    EXPECT_TRUE(rtest::near(rtest::at(shown, 512, 384), {0, 255, 0, 255}, 4)) << "the path already in the data folder";
+    EXPECT_TRUE(qftest::near(qftest::at(shown, 512, 384), {0, 255, 0, 255}, 4)) << "the path already in the data folder";
     runWhile(image, RUV::Phase::Shown);
     runWhile(image, RUV::Phase::FadingOut);
     EXPECT_TRUE(image.isFinished());
@@ -223,11 +223,11 @@ TEST_F(CommandSteps, SetBackgroundPutsThePictureBehindTheLoadingScreen) {
     step.args.main = "bg_blue";
     background.start(step.args);
     EXPECT_TRUE(background.isFinished());
-    rtest::Rgba seen{};
+    qftest::Rgba seen{};
     for (int i = 0; i < 500; ++i) {
         Kest3::BeginFrame();
         screen.drawContents();
-        seen = rtest::unpack(rtest::at(rtest::endFrameAndGrab(), 20, 20));
+        seen = qftest::unpack(qftest::at(qftest::endFrameAndGrab(), 20, 20));
         if (seen.b > 0) break;
         Kest3::SleepMs(5);
     }

@@ -1,6 +1,6 @@
 #include "StoryEnvironment.h"
 
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "engine/render/Render.h"
 #include "game/LanguageTable.h"
 #include "game/ShellGlobals.h"
@@ -8,6 +8,7 @@
 #include "content/ArtFolder.h"
 #include "content/BitmapFontWriter.h"
 #include "content/FontFace.h"
+#include "content/PngWriter.h"
 #include "content/Utf16Text.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
@@ -23,7 +24,7 @@ qftest::TempDir* folder = nullptr;
 qftest::ScopedWorkingDir* workingDir = nullptr;
 
 std::string solidPng(int width, int height, uint32_t argb) {
-    return rtest::pngFile(width, height, std::vector<uint32_t>(std::size_t(width) * height, argb));
+    return qfcontent::encodePng(qfcontent::Image(width, height, argb));
 }
 
 const char* kLanguage = R"([chapters]
@@ -60,7 +61,7 @@ public:
         workingDir = new qftest::ScopedWorkingDir(folder->path());
 
         qftest::CaptureStdout quiet;
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
         ASSERT_TRUE(RUV::BlankPicture().IsReady());
         qfcontent::FontFace face;
