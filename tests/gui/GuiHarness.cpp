@@ -1,25 +1,22 @@
 #include "GuiHarness.h"
 
-#include <cstdlib>
-
 #include "content/BitmapFontWriter.h"
 #include "content/FontFace.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
-#include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "gui/ScreenManager.h"
 #include "platform/WindowTestSupport.h"
+#include "support/RenderSession.h"
 
 namespace guitest {
 
 bool startWindow() {
-    if (Kest3::GetRender()) return true;
-    Kest3::SetVideoMode(1024, 768, false);
-    if (!Kest3::RenderInitWithParameters("NO_VSYNC NO_SLEEP")) return false;
-    Kest3::UpdateScreenSize();
+    static bool pointerAway = false;
+    if (!qftest::startRender()) return false;
     // The X server's own pointer would otherwise report where it stands inside the window.
-    qftest::movePointerAway(SDL_GL_GetCurrentWindow());
+    if (!pointerAway) qftest::movePointerAway(SDL_GL_GetCurrentWindow());
+    pointerAway = true;
     return true;
 }
 
@@ -45,9 +42,7 @@ void typeCharacter(uint32_t character) { queue(Kest3::DeviceCharacter, int(chara
 void frame(ScreenManager& manager) {
     Kest3::PumpEvents();
     manager.update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
-    Kest3::BeginFrame();
-    Kest3::GetRender()->EndFrame(0, 1);
-    Kest3::BeginFrame();
+    qftest::beginCleanFrame();
     manager.draw();
     Kest3::GetRender()->EndFrame(0, 1);
 }
@@ -55,14 +50,10 @@ void frame(ScreenManager& manager) {
 std::vector<uint32_t> frameAndGrab(ScreenManager& manager) {
     Kest3::PumpEvents();
     manager.update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
-    Kest3::BeginFrame();
-    Kest3::GetRender()->EndFrame(0, 1);
-    Kest3::BeginFrame();
+    qftest::beginCleanFrame();
     manager.draw();
-    Kest3::GetRender()->EndFrame(0, 0);
-    std::vector<uint32_t> pixels = Kest3::ReadScreenPixels(0, 0, 1024, 768);
-    Kest3::BeginFrame();
-    Kest3::GetRender()->EndFrame(0, 1);
+    std::vector<uint32_t> pixels = qftest::endFrameAndGrab();
+    qftest::clearScreen();
     return pixels;
 }
 
@@ -78,15 +69,13 @@ void click(ScreenManager& manager, int x, int y) {
 }
 
 uint32_t rgbAt(const std::vector<uint32_t>& screen, int x, int y) {
-    const uint32_t v = screen[std::size_t(y) * 1024 + std::size_t(x)];
-    return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+    const qftest::Rgba p = qftest::pixel(screen, x, y);
+    return uint32_t(p.r << 16 | p.g << 8 | p.b);
 }
 
 bool nearRgb(const std::vector<uint32_t>& screen, int x, int y, uint32_t rgb, int tolerance) {
-    const uint32_t got = rgbAt(screen, x, y);
-    for (int shift : {0, 8, 16})
-        if (std::abs(int((got >> shift) & 0xFF) - int((rgb >> shift) & 0xFF)) > tolerance) return false;
-    return true;
+    const qftest::Rgba want{int(rgb >> 16 & 0xFF), int(rgb >> 8 & 0xFF), int(rgb & 0xFF)};
+    return qftest::near(screen, x, y, want, tolerance);
 }
 
 qfcontent::Image solid(int width, int height, uint32_t argb) { return qfcontent::Image(width, height, argb); }
