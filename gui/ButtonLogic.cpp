@@ -17,6 +17,9 @@ ButtonCues stepButton(ButtonFlags& flags, const PointerState& pointer, bool over
             flags.down = 0;
             flags.previousDown = 0;
         } else {
+            // Released away from the button (the pointer can leave and the button come up within one
+            // update): that is no click either.
+            if (!flags.hover) flags.previousDown = 0;
             flags.down = 0;
         }
     } else if (flags.hit && flags.armed && pointer.wentUp()) {
