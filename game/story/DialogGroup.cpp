@@ -1,9 +1,10 @@
+#include "game/story/DialogOld.h"
 #include "game/story/StoryRegistry.h"
 
 namespace RUV {
 
-// The dialog scene, "RunDialog" (`RUV::DialogOld`), is entered here once it exists; until then a
-// "RunDialog" line is reported and skipped.
-void StoryRegistry::registerDialog() {}
+void StoryRegistry::registerDialog() {
+    registerStep("RunDialog", std::make_unique<DialogOld>());
+}
 
 } // namespace RUV
