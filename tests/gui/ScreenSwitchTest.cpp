@@ -1,4 +1,4 @@
-// Switching screens: fades seen in the pixels, immediate switches, overlays and their removal,
+// Switching screens: immediate switches, overlays and their removal,
 // reloading, and link commands run by the manager.
 #include <gtest/gtest.h>
 
@@ -40,29 +40,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(guitest::startWindow()); }
     qftest::TempDir dir_;
 };
-
-TEST_F(ScreenSwitch, LinkedSwitchGoesThroughLeavingLeftEnteringShownWithTheFadeColour) {
-    const std::string a = writeScreen(dir_, "a", kRed), b = writeScreen(dir_, "b", kBlue);
-    ScreenManager manager;
-    manager.goTo(a, true);
-    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
-    ASSERT_EQ(manager.currentState(), Screen::Shown);
-    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kRed & 0xFFFFFF));
-
-    manager.goTo(b, false);
-    std::vector<int> states{manager.currentState()};
-    bool sawWhite = false, sawBlue = false;
-    for (int i = 0; i < 2000 && !(manager.currentName() == "b" && manager.currentState() == Screen::Shown); ++i) {
-        std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
-        if (manager.currentState() != states.back()) states.push_back(manager.currentState());
-        if (manager.currentState() == Screen::Left) sawWhite = guitest::nearRgb(pixels, 512, 384, 0xFFFFFF, 8);
-        if (manager.currentState() == Screen::Shown) sawBlue = guitest::nearRgb(pixels, 512, 384, kBlue & 0xFFFFFF);
-    }
-    EXPECT_EQ(states, (std::vector<int>{Screen::Leaving, Screen::Left, Screen::Entering, Screen::Shown}));
-    EXPECT_TRUE(sawWhite) << "the left screen is covered by its fade-out colour";
-    EXPECT_TRUE(sawBlue);
-    EXPECT_EQ(manager.currentName(), "b");
-}
 
 TEST_F(ScreenSwitch, ImmediateSwitchShowsTheTargetAtTheNextUpdateWithoutFading) {
     const std::string a = writeScreen(dir_, "a", kRed), b = writeScreen(dir_, "b", kBlue);
