@@ -17,7 +17,7 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/SceneObject.h"
 #include "game/sound/SoundManager.h"
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "support/TempDir.h"
 
 namespace mgtest {
@@ -81,7 +81,7 @@ public:
         writeLanguageFile();
         RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
         ASSERT_TRUE(interfaceFolder().write(root->path() / "data" / kInterface));
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
         ASSERT_TRUE(Kest3::SoundInit());
         RUV::SoundManager::Instance().reset();
@@ -150,15 +150,15 @@ void frame(RUV::IGameItem& item) {
 std::vector<uint32_t> grab(RUV::IGameItem& item) {
     Kest3::BeginFrame();
     item.frame();
-    std::vector<uint32_t> screen = rtest::endFrameAndGrab();
+    std::vector<uint32_t> screen = qftest::endFrameAndGrab();
     Kest3::PumpEvents();
     return screen;
 }
 
-uint32_t pixel(const std::vector<uint32_t>& screen, int x, int y) { return rtest::at(screen, x, y); }
+uint32_t pixel(const std::vector<uint32_t>& screen, int x, int y) { return qftest::at(screen, x, y); }
 
 bool looks(uint32_t abgr, qfcontent::Argb want, int tolerance) {
-    return rtest::near(abgr, {int((want >> 16) & 0xFF), int((want >> 8) & 0xFF), int(want & 0xFF), 255}, tolerance);
+    return qftest::near(abgr, {int((want >> 16) & 0xFF), int((want >> 8) & 0xFF), int(want & 0xFF), 255}, tolerance);
 }
 
 bool runUntil(RUV::IGameItem& item, const std::function<bool()>& done, int maxFrames) {
