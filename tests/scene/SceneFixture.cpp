@@ -114,12 +114,12 @@ void writeInterface(int slots, bool onlyFullHint) {
     ArtFolder f(1024, 768);
     const Argb panel = argb(255, 20, 30, 60), button = argb(255, 40, 100, 130);
     f.addLayer("bar.png", "<static tofind locked>", 0, kInterfaceTop, solid(1024, 128, panel));
-    f.addLayer("list.png", "<textarea=tofind tofind>", 20, kInterfaceTop + 10, solid(240, 110, 0));
-    f.addLayer("counter.png", "<textarea=counter tofind>", 20, kInterfaceTop + 90, solid(120, 30, 0));
-    f.addLayer("meter.png", "<bar=up hint tofind>", 800, kInterfaceTop + 10, solid(20, 100, argb(255, 250, 210, 90)));
-    f.addLayer("hint.png", std::string("<button=hint tofind") + (onlyFullHint ? " only_full>" : ">"),
+    f.addLayer("list.png", "<textarea=tofind tofind locked>", 20, kInterfaceTop + 10, solid(240, 110, 0));
+    f.addLayer("counter.png", "<textarea=counter tofind locked>", 20, kInterfaceTop + 90, solid(120, 30, 0));
+    f.addLayer("meter.png", "<bar=up hint tofind locked>", 800, kInterfaceTop + 10, solid(20, 100, argb(255, 250, 210, 90)));
+    f.addLayer("hint.png", std::string("<button=hint tofind locked") + (onlyFullHint ? " only_full>" : ">"),
                kHintButtonX - 60, kHintButtonY - 20, solid(120, 40, button));
-    f.addLayer("menu.png", "<button=menu tofind>", kMenuButtonX - 60, kMenuButtonY - 20, solid(120, 40, button));
+    f.addLayer("menu.png", "<button=menu tofind locked>", kMenuButtonX - 60, kMenuButtonY - 20, solid(120, 40, button));
     for (int s = 1; s <= slots; ++s)
         f.addLayer("slot" + std::to_string(s) + ".png", "<itemarea=" + std::to_string(s) + " inventory locked>",
                    kFirstSlotX + (s - 1) * kSlotStep - 30, kSlotY - 30, solid(60, 60, 0));
@@ -154,7 +154,23 @@ void SceneDriver::start(const std::string& text) {
     Kest3::ResetInputForTesting();
     scene_.start(args);
     runUntil([this] { return scene_.state() == RUV::SceneState::Play || scene_.isFinished(); });
+    waitForPictures();
     frame();
+}
+
+void SceneDriver::waitForPictures() {
+    const auto ready = [this] {
+        for (const auto& o : scene_.objects())
+            if (o->has(RUV::ObjectFlag::Loaded) && o->image() && !o->image()->IsReady()) return false;
+        return true;
+    };
+    // The background loader decodes on its own thread; a picture not ready yet takes clicks anywhere
+    // in its rectangle, which the alpha tests must not see.
+    for (int i = 0; i < 2000 && !ready(); ++i) {
+        frame();
+        Kest3::SleepMs(2);
+    }
+    ASSERT_TRUE(ready());
 }
 
 void SceneDriver::frame() {

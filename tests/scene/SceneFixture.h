@@ -51,6 +51,8 @@ public:
     // frames until it plays.
     void start(const std::string& text);
     void frame();
+    // Runs frames until every loaded object's picture is ready.
+    void waitForPictures();
     // Runs frames (moving the clock by `stepMs` after each) until `done` or `maxFrames`; false on timeout.
     bool runUntil(const std::function<bool()>& done, int maxFrames = 400, int64_t stepMs = 20);
     void playUntilSettled(int frames = 3) { for (int i = 0; i < frames; ++i) frame(); }
