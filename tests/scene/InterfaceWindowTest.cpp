@@ -17,7 +17,7 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/SceneInterface.h"
 #include "game/scene/SceneObject.h"
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "support/CaptureStdout.h"
 #include "text/BitmapFont.h"
 #include "ximage/PsdLayerList.h"
@@ -32,7 +32,7 @@ using L = Layout;
 class InterfaceWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         writeInterfaceGame(root);
         cwd = std::make_unique<qftest::ScopedWorkingDir>(root.path());
         RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
@@ -60,7 +60,7 @@ protected:
                 ready = ready && (!e->image() || e->image()->IsReady());
             if (ready)
                 return;
-            rtest::clearScreen();
+            qftest::clearScreen();
             Kest3::SleepMs(5);
         }
         FAIL() << "interface pictures never arrived";
@@ -68,11 +68,11 @@ protected:
     // One frame: input step, then update and draw; the pixels when asked.
     std::vector<uint32_t> frame(int64_t advanceMs = 16) {
         advanceClock(advanceMs);
-        rtest::clearScreen();
+        qftest::clearScreen();
         Kest3::BeginFrame();
         iface.overInterface();
         iface.frame();
-        return rtest::endFrameAndGrab();
+        return qftest::endFrameAndGrab();
     }
     void click(int x, int y) {
         pointerAt(x, y, true);
@@ -88,7 +88,7 @@ protected:
         int lit = 0;
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
-                lit += rtest::near(rtest::at(screen, i, j), rtest::unpack(0xFFA04020), 24) ? 0 : 1;
+                lit += qftest::near(qftest::at(screen, i, j), qftest::unpack(0xFFA04020), 24) ? 0 : 1;
         return lit;
     }
 
@@ -140,7 +140,7 @@ TEST_F(InterfaceWindow, EscapeOpensThePopupAndYesLeaves) {
     pressKey(27, false);
     EXPECT_EQ(iface.paneState(SceneInterface::Popup), RUV::InterfacePane::SlidingIn);
     auto screen = frame(300);
-    EXPECT_TRUE(rtest::near(rtest::at(screen, L::popupX + 5, L::popupY + 200), rtest::unpack(0xFF2020A0), 4))
+    EXPECT_TRUE(qftest::near(qftest::at(screen, L::popupX + 5, L::popupY + 200), qftest::unpack(0xFF2020A0), 4))
         << "the popup panel is drawn once faded in";
 
     click(L::noX + 10, L::noY + 10);
@@ -148,7 +148,7 @@ TEST_F(InterfaceWindow, EscapeOpensThePopupAndYesLeaves) {
     settle();
     EXPECT_EQ(iface.paneState(SceneInterface::Popup), RUV::InterfacePane::Hidden);
     screen = frame();
-    EXPECT_FALSE(rtest::near(rtest::at(screen, L::popupX + 5, L::popupY + 200), rtest::unpack(0xFF2020A0), 4));
+    EXPECT_FALSE(qftest::near(qftest::at(screen, L::popupX + 5, L::popupY + 200), qftest::unpack(0xFF2020A0), 4));
 
     iface.openPopup();
     settle();
@@ -193,8 +193,8 @@ TEST_F(InterfaceWindow, HintBarShowsTheChargeFromTheBottom) {
     iface.setHint(50);
     const auto screen = frame(0);
     const int x = L::hintBarX + L::hintBarW / 2;
-    EXPECT_TRUE(rtest::near(rtest::at(screen, x, L::hintBarY + L::hintBarH - 5), rtest::unpack(0xFF20C020), 4));
-    EXPECT_TRUE(rtest::near(rtest::at(screen, x, L::hintBarY + 5), rtest::unpack(0xFFA04020), 4))
+    EXPECT_TRUE(qftest::near(qftest::at(screen, x, L::hintBarY + L::hintBarH - 5), qftest::unpack(0xFF20C020), 4));
+    EXPECT_TRUE(qftest::near(qftest::at(screen, x, L::hintBarY + 5), qftest::unpack(0xFFA04020), 4))
         << "the empty half shows the panel behind it";
 }
 

@@ -20,7 +20,7 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
-#include "render/RenderTestSupport.h"
+#include "support/RenderSession.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
 
@@ -59,7 +59,7 @@ public:
         writeTone("Data/Sounds/hint.ogg", 880.0f);
         writeTone("Data/Sounds/door.ogg", 220.0f);
         ASSERT_TRUE(writePng("Data/blank.png", solid(8, 8, argb(255, 255, 255, 255))));
-        ASSERT_TRUE(rtest::startRender());
+        ASSERT_TRUE(qftest::startRender());
         ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
         Kest3::SoundInit();
         qftest::CaptureStdout quiet;
