@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/minigame/Circles.h"
 #include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
 #include "game/story/StoryRegistry.h"
@@ -13,6 +14,7 @@ namespace {
 
 std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Mastermind") return std::make_unique<Mastermind>();
+    if (name == "Circles") return std::make_unique<Circles>();
     return std::make_unique<PendingMinigame>(name);
 }
 
