@@ -1,5 +1,8 @@
 # Warnings and sanitizer flags shared by every target.
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+if(QF_WERROR)
+  add_compile_options(-Werror)
+endif()
 
 if(QF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

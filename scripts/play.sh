@@ -3,8 +3,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build -G Ninja -DQF_TESTS=OFF -DQF_BENCH=OFF
-cmake --build build
+source scripts/build-options.sh
+cmake -S . -B build "${normal_build_options[@]}"
+# Only what the game needs; the tests and benchmarks of the same build are built by test.sh.
+cmake --build build --target quenfold quenfold-demo-builder
 demo=build/demo
 rm -rf "$demo" && mkdir -p "$demo"
 build/tools/quenfold-demo-builder "$demo"

@@ -1,31 +1,37 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the normal build, then the ASan+UBSan build, then a short
-# run of each libFuzzer target. Tests that need a window run on one virtual X screen with Mesa's
-# software GL; sound tests use OpenAL Soft's null or file-writing output.
+# Builds everything and runs every test: the normal build (g++), then the ASan+UBSan build (clang, so
+# a second compiler checks the code too), then a short run of each libFuzzer target. Warnings are
+# errors in all of them. Tests that need a window run on one virtual X screen with Mesa's software GL;
+# sound tests use OpenAL Soft's null or file-writing output. Every ctest run fails when it finds no
+# test, so a build that silently left the tests out cannot pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+source scripts/build-options.sh
 
 jobs=$(nproc)
 xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24 +extension GLX -noreset")
 export LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11
 
 echo "== normal build =="
-cmake -S . -B build -G Ninja
+cmake -S . -B build "${normal_build_options[@]}"
 cmake --build build -j "$jobs"
-"${xvfb[@]}" ctest --test-dir build --output-on-failure -j "$jobs"
+"${xvfb[@]}" ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
-echo "== ASan+UBSan build =="
-cmake -S . -B build-asan -G Ninja -DQF_SANITIZE=ON -DQF_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+echo "== ASan+UBSan build (clang) =="
+cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=ON -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_FUZZ=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "${xvfb[@]}" ctest --test-dir build-asan --output-on-failure -j "$jobs"
+  "${xvfb[@]}" ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
 
 echo "== fuzz targets (clang libFuzzer, short runs) =="
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DQF_FUZZ=ON -DQF_TESTS=OFF -DQF_BENCH=OFF \
-  -DCMAKE_BUILD_TYPE=Debug
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=OFF -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=OFF -DQF_TSAN=OFF -DQF_FUZZ=ON
 cmake --build build-fuzz -j "$jobs"
-for target in build-fuzz/fuzz/fuzz_*; do
+targets=(build-fuzz/fuzz/fuzz_*)
+[ -x "${targets[0]}" ] || { echo "no fuzz target was built"; exit 1; }
+for target in "${targets[@]}"; do
   [ -x "$target" ] || continue
   # Absolute paths: a target may change its working directory (the save reader works in one).
   corpus="$PWD/build-fuzz/corpus/$(basename "$target")"
