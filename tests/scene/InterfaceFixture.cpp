@@ -1,15 +1,10 @@
 #include "InterfaceFixture.h"
 
-#include <atomic>
-
 #include "content/ArtFolder.h"
 #include "content/BitmapFontWriter.h"
 #include "content/Files.h"
 #include "content/FontFace.h"
 #include "content/Utf16Text.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/DeviceEvents.h"
-#include "engine/platform/Input.h"
 
 namespace scenetest {
 
@@ -17,8 +12,6 @@ namespace {
 
 using qfcontent::ArtFolder;
 using qfcontent::Image;
-
-std::atomic<int64_t> fakeNs{0};
 
 // The fixture interface: the to-find pane at the bottom, a popup, a dialog box, two item slots, a
 // help pane with settings, buttons outside the panes and a found effect.
@@ -67,43 +60,6 @@ void writeInterfaceGame(const qftest::TempDir& root) {
         const auto font = qfcontent::buildBitmapFont(face, u"0123456789/ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz?");
         qfcontent::writeBitmapFont(root.path() / "Data" / "font.png", root.path() / "Data" / "font.data", font);
     }
-}
-
-void startFakeClock(int64_t startMs) {
-    fakeNs = 0;
-    Kest3::SetClockSourceForTesting([] { return uint64_t(fakeNs.load()); });
-    Kest3::TimeMicros();  // the first reading is the clock's zero
-    fakeNs = startMs * 1000000;
-}
-
-void advanceClock(int64_t ms) {
-    fakeNs += ms * 1000000;
-}
-
-void stopFakeClock() {
-    Kest3::SetClockSourceForTesting(nullptr);
-}
-
-void pointerAt(int x, int y, bool down) {
-    static bool held = false;
-    Kest3::DeviceEvent e;
-    e.time = Kest3::TimeMicros();
-    e.x = x;
-    e.y = y;
-    e.buttons = 1;
-    e.kind = down == held ? Kest3::DevicePointerMoved : (down ? Kest3::DeviceButtonDown : Kest3::DeviceButtonUp);
-    held = down;
-    Kest3::QueueDeviceEvent(e);
-    Kest3::UpdateInput(~0ull);
-}
-
-void pressKey(int code, bool down) {
-    Kest3::DeviceEvent e;
-    e.time = Kest3::TimeMicros();
-    e.kind = down ? Kest3::DeviceKeyDown : Kest3::DeviceKeyUp;
-    e.x = code;
-    Kest3::QueueDeviceEvent(e);
-    Kest3::UpdateInput(~0ull);
 }
 
 } // namespace scenetest

@@ -1,6 +1,5 @@
 #pragma once
-// A scene interface folder, language file and font written into a temporary game folder, and the
-// controlled clock and pointer the interface tests drive it with.
+// A scene interface folder, language file and font written into a temporary game folder.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,14 +28,5 @@ struct Layout {
 
 // Writes Data/lang.txt, Data/font.png with Data/font.data, and the interface folder data/iface below `root`.
 void writeInterfaceGame(const qftest::TempDir& root);
-
-// The engine clock runs only when told to.
-void startFakeClock(int64_t startMs);
-void advanceClock(int64_t ms);
-void stopFakeClock();
-
-// One input update with the pointer at (x, y), held or not.
-void pointerAt(int x, int y, bool down);
-void pressKey(int code, bool down);
 
 } // namespace scenetest

@@ -19,12 +19,14 @@
 #include "game/scene/SceneObject.h"
 #include "support/RenderSession.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
 #include "text/BitmapFont.h"
 #include "ximage/PsdLayerList.h"
 
 namespace {
 
 using namespace scenetest;
+using namespace qftest;
 using RUV::ElementKind;
 using RUV::SceneInterface;
 using L = Layout;
