@@ -179,7 +179,20 @@ void SoundManager::update() {
         musicState_ = MusicPlaying;
         startTrack(pendingTrack_);
     }
-    Kest3::SetMusicVolume(musicMaster_);
+    // The track's own volume (a story line's "Volume") stays in force under the master; the master
+    // alone would undo it on the first frame after the track started.
+    float musicLevel = currentTrackVolume_ * musicMaster_;
+    if (musicState_ == MusicStopRequested) {
+        // A stop with fade fades the track out and then ends it; left playing, a story's "StopMusic"
+        // would not stop anything until the next track replaced it.
+        const int64_t elapsed = now - musicStateMs_;
+        musicLevel *= std::max(0.0f, 1.0f - static_cast<float>(elapsed) / kFadeMs);
+        if (elapsed >= kFadeMs) {
+            musicState_ = MusicNone;
+            Kest3::StopMusic();
+        }
+    }
+    Kest3::SetMusicVolume(musicLevel);
 
     dropFinished(now);
     for (PlayingSound& entry : playing_) {

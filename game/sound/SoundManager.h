@@ -100,7 +100,7 @@ private:
     std::vector<PlayingSound> playing_;
 
     int musicState_ = MusicNone;
-    float currentTrackVolume_ = 0;
+    float currentTrackVolume_ = 1.0f;  // the playing track's own volume, under the music master
     float pendingTrackVolume_ = 0;
     int64_t musicStateMs_ = 0;
     std::string pendingTrack_;
