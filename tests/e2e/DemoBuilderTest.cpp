@@ -40,7 +40,8 @@ ParamList params(const std::string& text) {
 // The art folders of the demo, relative to Data.
 const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_profile", "menu/new_profile",
                                    "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
-                                   "Lighthouse", "Interface", "Interface_169"};
+                                   "Lighthouse", "Interface", "Interface_169", "MinigameInterface",
+                                   "MinigameInterface_169", "mg_code", "mg_code_169", "mg_rings", "mg_rings_169"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -290,7 +291,7 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
     table.loadSection("runtext");
     table.loadSection("chapters");
     const std::set<std::string> steps = {"RunAdventure", "RunText", "RunMusic", "StopMusic", "SetBackground",
-                                         "EndGame"};
+                                         "EndGame", "RunMastermind", "RunCircles"};
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
         std::string line;
@@ -317,9 +318,11 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             if (p.has("RunMusic")) {
                 EXPECT_TRUE(std::filesystem::exists(data("Music/" + p.get("RunMusic"))));
             }
-            if (p.has("RunAdventure")) {
-                EXPECT_TRUE(std::filesystem::exists(data(p.get("RunAdventure")) / "layers_PK.txt"));
-                EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
+            for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles"}) {
+                if (p.has(key)) {
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
+                }
             }
         }
         EXPECT_GT(count, 0);

@@ -25,4 +25,7 @@ void writeMenuScreens(Demo& demo);
 void writeLighthouseScene(Demo& demo);
 void writeSceneInterface(Demo& demo);
 void writeSoundsAndMusic(Demo& demo);
+void writeMinigames(Demo& demo);
+// The minigames' language sections, written into Data/lang.txt with the rest.
+std::string minigameLanguageText();
 void writeKeyboard(Demo& demo);

@@ -97,4 +97,6 @@ Thank you for playing!^
 
 } // namespace
 
-void writeLanguageFile(Demo& demo) { demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), kLanguageText)); }
+void writeLanguageFile(Demo& demo) {
+    demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), minigameLanguageText() + kLanguageText));
+}

@@ -15,6 +15,8 @@ const char* kGame =
     "<RunText=storm Time=4000 AllowClick Chapter=night Background=night>\n"
     "<SetBackground=night>\n"
     "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
+    "<RunMastermind=mg_code Interface=MinigameInterface Chapter=night Help=mg_code>\n"
+    "<RunCircles=mg_rings Interface=MinigameInterface Chapter=night Help=mg_rings>\n"
     "<RunMusic=harbour.ogg Instant>\n"
     "<RunText=dawn Time=4000 AllowClick Color=ffe27a>\n"
     "<EndGame>\n";

@@ -30,6 +30,7 @@ int main(int argc, char** argv) {
     writeLighthouseScene(demo);
     writeSceneInterface(demo);
     writeSoundsAndMusic(demo);
+    writeMinigames(demo);
     writeKeyboard(demo);
     if (demo.failures > 0) {
         std::printf("demo written with %d failed files to %s\n", demo.failures, demo.root.string().c_str());
