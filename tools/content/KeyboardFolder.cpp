@@ -27,11 +27,28 @@ Image keyPicture(int w, int h, Argb face) {
     return img;
 }
 
+enum class KeyIcon { None, ShiftArrow, BackArrow };
+
+// Shift and backspace show a drawn arrow instead of a label.
+Image withIcon(Image img, KeyIcon icon) {
+    const float cx = float(img.width()) / 2, cy = float(img.height()) / 2;
+    constexpr Argb kInk = argb(255, 28, 36, 48);
+    if (icon == KeyIcon::ShiftArrow)
+        fillPolygon(img, {{cx, cy - 14}, {cx + 13, cy}, {cx + 6, cy}, {cx + 6, cy + 12}, {cx - 6, cy + 12},
+                          {cx - 6, cy}, {cx - 13, cy}},
+                    kInk);
+    if (icon == KeyIcon::BackArrow)
+        fillPolygon(img, {{cx - 18, cy}, {cx - 6, cy - 11}, {cx + 18, cy - 11}, {cx + 18, cy + 11}, {cx - 6, cy + 11}},
+                    kInk);
+    return img;
+}
+
 // A key group: up and pressed pictures and the label box over each.
-void addKey(ArtFolder& f, const std::string& name, KeyboardGeometry::Box box, Argb face) {
+void addKey(ArtFolder& f, const std::string& name, KeyboardGeometry::Box box, Argb face, KeyIcon icon = KeyIcon::None) {
     f.beginGroup("<button name='" + name + "'>");
-    f.addLayer(name + "_normal.png", "<img=normal>", box.x, box.y, keyPicture(box.w, box.h, face));
-    f.addLayer(name + "_click.png", "<img=click>", box.x, box.y + kPressedDrop, keyPicture(box.w, box.h, kKeyDown));
+    f.addLayer(name + "_normal.png", "<img=normal>", box.x, box.y, withIcon(keyPicture(box.w, box.h, face), icon));
+    f.addLayer(name + "_click.png", "<img=click>", box.x, box.y + kPressedDrop,
+               withIcon(keyPicture(box.w, box.h, kKeyDown), icon));
     f.addLayer(name + "_label.png", "<img=label>", box.x, box.y, Image(box.w, box.h));
     f.addLayer(name + "_labelclick.png", "<img=labelClick>", box.x, box.y + kPressedDrop, Image(box.w, box.h));
     f.endGroup();
@@ -121,9 +138,9 @@ ArtFolder keyboardLayout(const KeyboardGeometry& g) {
     f.addLayer("hint_right.png", "<canvas='right'>", 0, 0, Image(8, 8, kKey));
     f.endGroup();
 
-    addKey(f, "shift", g.shift, kFunctionKey);
+    addKey(f, "shift", g.shift, kFunctionKey, KeyIcon::ShiftArrow);
     addKey(f, "shift2", g.shift, kFunctionKey);
-    addKey(f, "backspace", g.backspace, kFunctionKey);
+    addKey(f, "backspace", g.backspace, kFunctionKey, KeyIcon::BackArrow);
     addKey(f, "alt", g.alt, kFunctionKey);
     addKey(f, "globe", g.globe, kFunctionKey);
     addKey(f, "spacebar", g.space, kKey);

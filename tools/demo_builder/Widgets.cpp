@@ -94,7 +94,7 @@ void addSlider(ArtFolder& folder, const std::string& control, Box box, const std
     const int step = box.h;             // square step buttons at both ends
     const int trackX = box.x + step + 10, trackW = box.w - 2 * step - 20;
     const int knob = box.h - 8;
-    Image track(trackW + knob, 12);
+    Image track(trackW, 12);
     fillRoundedRect(track, 0.5f, 0.5f, float(track.width()) - 1, 11, 5, argb(255, 18, 40, 56));
     Image knobPicture(knob, knob);
     fillCircle(knobPicture, float(knob) / 2, float(knob) / 2, float(knob) / 2 - 1, kRim);
@@ -111,7 +111,8 @@ void addSlider(ArtFolder& folder, const std::string& control, Box box, const std
     // by the key that also names the control kind.
     folder.addLayer(control + "_knob.png", "<slider>", trackX, box.y + 4, knobPicture);
     folder.addLayer(control + "_track.png", "<background>", trackX, box.y + box.h / 2 - 6, track);
-    folder.addLayer(control + "_area.png", "<area>", trackX, box.y, emptyPicture(trackW, box.h));
+    // The knob's left edge travels the area's width: at the value 1 it ends where the track ends.
+    folder.addLayer(control + "_area.png", "<area>", trackX, box.y, emptyPicture(trackW - knob, box.h));
     folder.addLayer(control + "_down.png", "<down_normal>", box.x, box.y, stepButton(kButton, false));
     folder.addLayer(control + "_down_clicked.png", "<down_clicked>", box.x, box.y, stepButton(kButtonDown, false));
     folder.addLayer(control + "_down_off.png", "<down_disabled>", box.x, box.y, stepButton(kButtonOff, false));
