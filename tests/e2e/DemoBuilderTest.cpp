@@ -96,7 +96,7 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
                   "delete", "s", "emptyslot", "confirm"}},
         {"help", {"helptext_1", "jeszcze_raz"}},
         {"chapters", {"night"}},
-        {"runtext", {"welcome", "storm", "dawn"}},
+        {"runtext", {"welcome", "storm", "horn", "calm", "dawn"}},
         {"loadscr", {"loading"}},
         {"inventory", {"shell", "key", "bell", "oilcan", "starfish"}},
         {"lighthouse", {"shell", "key", "bell", "oilcan", "starfish"}},
@@ -290,8 +290,10 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
     table.setFileBytes(language());
     table.loadSection("runtext");
     table.loadSection("chapters");
-    const std::set<std::string> steps = {"RunAdventure", "RunText", "RunMusic", "StopMusic", "SetBackground",
-                                         "EndGame", "RunMastermind", "RunCircles"};
+    const std::set<std::string> steps = {"RunAdventure", "RunDialog", "RunText", "RunMusic", "StopMusic",
+                                         "SetBackground", "PreLoad", "UnLoad", "RunSound", "RunImage", "EndGame",
+                                         "RunMastermind", "RunCircles"};
+    std::set<std::string> used;
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
         std::string line;
@@ -303,6 +305,7 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             ParamList p = params(line);
             ASSERT_GT(p.size(), 0u);
             EXPECT_TRUE(steps.count(p.key(0))) << "unknown step " << p.key(0);
+            used.insert(p.key(0));
             if (p.has("RunText")) {
                     EXPECT_NE(table.lookup("runtext", p.get("RunText")).rfind(u"[runtext / ", 0), 0u) << "missing text";
             }
@@ -318,6 +321,19 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             if (p.has("RunMusic")) {
                 EXPECT_TRUE(std::filesystem::exists(data("Music/" + p.get("RunMusic"))));
             }
+            if (p.has("RunImage")) {
+                EXPECT_TRUE(std::filesystem::exists(data(p.get("RunImage"))));
+            }
+            if (p.has("RunSound")) {
+                // The tag is the "data/"-prefixed argument, under the sounds folder.
+                EXPECT_TRUE(std::filesystem::exists(data("Sounds/data/" + p.get("RunSound") + ".ogg")));
+            }
+            if (const std::vector<std::string>* folders = p.values("PreLoad")) {
+                for (const std::string& folder : *folders) {
+                    ASSERT_EQ(folder.rfind("data/", 0), 0u) << "folders are named from the data folder";
+                    EXPECT_TRUE(std::filesystem::exists(data(folder.substr(5)) / "layers_PK.txt")) << folder;
+                }
+            }
             for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles"}) {
                 if (p.has(key)) {
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
@@ -326,6 +342,10 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
             }
         }
         EXPECT_GT(count, 0);
+    }
+    for (const char* command : {"SetBackground", "RunMusic", "StopMusic", "PreLoad", "UnLoad", "RunText", "RunSound",
+                                "RunImage", "EndGame"}) {
+        EXPECT_TRUE(used.count(command)) << "the demo never uses " << command;
     }
 }
 

@@ -28,4 +28,5 @@ void writeSoundsAndMusic(Demo& demo);
 void writeMinigames(Demo& demo);
 // The minigames' language sections, written into Data/lang.txt with the rest.
 std::string minigameLanguageText();
+void writeStoryProps(Demo& demo);
 void writeKeyboard(Demo& demo);

@@ -50,6 +50,10 @@ const char* kLanguageText = R"([menu]
 a demo game^
 <storm>Last night the storm scattered the keeper's things all over the cliff.
 The lamp must be lit again before the ships come home.^
+<horn>Far out at sea a ship sounds its horn.
+It is waiting for the light.^
+<calm>The wind drops. The sea lies down to sleep.
+Up in the lantern room the lamp burns again.^
 <dawn>Everything is back in its place.
 The light shines, and the ships find their way home.^
 [/runtext]

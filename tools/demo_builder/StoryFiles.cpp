@@ -8,17 +8,29 @@ namespace {
 // A short title card; a click or two seconds end it.
 const char* kStartup = "<RunText=welcome Time=2000 AllowClick Color=fff4d6>\n";
 
-// The keeper's night: the storm, the search on the cliff, the dawn. Music changes are "Instant": a
-// delayed switch is carried out by the sound manager's per-frame update, which text steps do not run.
+// The keeper's night: the storm, the logbook, a ship waiting at sea, the search on the cliff, the calm
+// and the dawn. Every command step appears at least once. The scene's art is preloaded for good (it
+// comes back whenever the player continues); the interface's only until the search is over.
 const char* kGame =
-    "<RunMusic=tide.wav Volume=60 Instant>\n"
+    "<PreLoad=data/Lighthouse forever>\n"
+    "<PreLoad=data/Interface>\n"
+    "<RunMusic=tide.wav Volume=60>\n"
     "<RunText=storm Time=4000 AllowClick Chapter=night Background=night>\n"
+    "<RunImage=Images/logbook.png AllowClick>\n"
+    "<RunSound=foghorn Instant Volume=80>\n"
+    "<RunText=horn Time=3500 AllowClick Color=c8d8ff Background=night>\n"
     "<SetBackground=night>\n"
+    // Scene steps go here: "RunAdventure" lines of the search on the cliff, in the order they are played.
     "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
     "<RunMastermind=mg_code Interface=MinigameInterface Chapter=night Help=mg_code>\n"
     "<RunCircles=mg_rings Interface=MinigameInterface Chapter=night Help=mg_rings>\n"
+    // The dialog step goes here: the "RunDialog" line after the search.
+    "<StopMusic>\n"
+    "<UnLoad>\n"
+    "<RunText=calm Time=3000 AllowClick Color=c8d8ff Background=night>\n"
     "<RunMusic=harbour.ogg Instant>\n"
     "<RunText=dawn Time=4000 AllowClick Color=ffe27a>\n"
+    // EndGame stays the last line: anywhere else "continue" would replay it and return to the menu.
     "<EndGame>\n";
 
 } // namespace

@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
     writeSceneInterface(demo);
     writeSoundsAndMusic(demo);
     writeMinigames(demo);
+    writeStoryProps(demo);
     writeKeyboard(demo);
     if (demo.failures > 0) {
         std::printf("demo written with %d failed files to %s\n", demo.failures, demo.root.string().c_str());
