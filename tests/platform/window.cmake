@@ -16,7 +16,7 @@ qf_add_test(platform_display_layout_test LABEL platform
 
 qf_add_test(platform_startup_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/StartupTest.cpp
-  LIBS qf_startup)
+  LIBS qf_frontend)
 
 # These open a real window: they need a DISPLAY (xvfb-run in CI).
 qf_add_test(platform_window_test LABEL platform
@@ -30,5 +30,5 @@ qf_add_test(platform_window_focus_test LABEL platform SERIAL
 
 qf_add_test(platform_window_process_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowProcessTest.cpp
-  LIBS ${window_test_libs} qf_startup qf_testsupport_x11)
+  LIBS ${window_test_libs} qf_frontend qf_testsupport_x11)
 add_dependencies(platform_window_process_test quenfold)
