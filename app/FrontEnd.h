@@ -17,14 +17,14 @@ struct MenuMedia {
     std::unique_ptr<Kest3::Sound> error;   // Data/Sounds/error.ogg: a character refused in a name
     std::unique_ptr<Kest3::Sound> test;    // Data/Sounds/test.ogg: the volume sliders' sample
     std::unique_ptr<Kest3::Picture> creditsFade;  // data/menu/credits_fade.png
-    std::unique_ptr<Kest3::Picture> cursor;       // data/cursor.png, only in full screen
 
     MenuMedia();
     ~MenuMedia();
 };
 
-// Loads `data/cursor.png` in full screen, where the system cursor is hidden; releases it otherwise.
-void SetSoftwareCursor(MenuMedia& media, bool fullScreen);
+// Loads the software cursor (`data/cursor.png`) in full screen, where the system cursor is hidden;
+// releases it otherwise.
+void SetSoftwareCursor(bool fullScreen);
 
 inline constexpr const char* kMenuMusic = "Data/Music/menu.ogg";
 

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
 #include "game/SaveFile.h"
+#include "game/ShellGlobals.h"
 
 namespace RUV {
 
@@ -44,7 +45,7 @@ void FrontEnd::drawFrame() {
     // Drawn every frame: at alpha 0 it is invisible. The alpha may pass 255 by up to one step.
     if (media_.creditsFade)
         media_.creditsFade->Draw(0, 0, -1.0f, 0, 0, -1, -1, static_cast<uint8_t>(std::clamp(s_.creditsAlpha, 0, 255)));
-    if (media_.cursor && media_.cursor->IsReady()) media_.cursor->Draw(Kest3::MouseX(0), Kest3::MouseY(0));
+    DrawSoftwareCursor();
 }
 
 void FrontEnd::runOnce() {

@@ -10,6 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "game/SaveFile.h"
+#include "game/ShellGlobals.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV {
@@ -20,16 +21,12 @@ constexpr float kMusicSliderScale = 0.8f;
 
 } // namespace
 
-void SetSoftwareCursor(MenuMedia& media, bool fullScreen) {
+void SetSoftwareCursor(bool fullScreen) {
     // In full screen the pointer is captured and the system cursor hidden, so the game draws its own.
-    if (fullScreen) {
-        if (!media.cursor) {
-            media.cursor = std::make_unique<Kest3::Picture>();
-            media.cursor->Load("data/cursor.png");
-        }
-    } else {
-        media.cursor.reset();
-    }
+    if (fullScreen)
+        SoftwareCursor().Load("data/cursor.png");
+    else
+        SoftwareCursor().Release();
 }
 
 void FrontEnd::openOptions() {
@@ -70,7 +67,7 @@ void FrontEnd::applyOptions() {
 
     ApplyDisplayMode(options.displayMode, options.fullScreen != 0);
     Kest3::SetMouseFree(options.fullScreen == 0);
-    SetSoftwareCursor(media_, options.fullScreen != 0);
+    SetSoftwareCursor(options.fullScreen != 0);
 
     StoreSaveLocation(p);
     if (WriteSaveFile()) std::printf("ZAPISANO\n");

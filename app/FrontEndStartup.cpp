@@ -54,7 +54,7 @@ void ApplyWindowOptions() {
     ApplyDisplayMode(options.displayMode, options.fullScreen != 0);
 }
 
-void LoadGameResources(MenuMedia& media) {
+void LoadGameResources() {
     CurrentSoundGroup().clear();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     GlobalFont().load("Data/font.png", "Data/font.data");
@@ -72,7 +72,7 @@ void LoadGameResources(MenuMedia& media) {
     sounds.setMusicMaster(1.0f);
     sounds.setSoundMaster(1.0f);
     DefaultTextColour() = 0xFF200D0Du;
-    SetSoftwareCursor(media, Profiles().options.fullScreen != 0);
+    SetSoftwareCursor(Profiles().options.fullScreen != 0);
 
     const OptionsRecord& options = Profiles().options;
     sounds.setSoundMaster(options.soundVolume);

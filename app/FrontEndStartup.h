@@ -17,7 +17,7 @@ void LoadProfiles();
 void ApplyWindowOptions();
 // Steps 5 and 6: the font, the language table, the blank picture, the sound manager and its master
 // volumes, the default text colour, the software cursor.
-void LoadGameResources(MenuMedia& media);
+void LoadGameResources();
 // Step 8 (sounds): the volume test sound, the looping menu music, the click and error sounds.
 void LoadMenuSounds(MenuMedia& media);
 

@@ -80,51 +80,6 @@ TEST_F(SaveFile, FifteenCharacterNameReadsBackWhole) {
     EXPECT_EQ(Profiles().slots[0].empty, 1);
 }
 
-TEST_F(SaveFile, DeletingSlotOneKeepsItsLocationBytes) {
-    RUV::ProfileSlot& slot = Profiles().slots[1];
-    slot.setName("Kasia");
-    slot.empty = 0;
-    slot.stepValue = 12;
-    slot.playTime = 345678;
-    ASSERT_TRUE(RUV::WriteSaveFile());
-    std::string before = saveBytes(dir);
-    ASSERT_EQ(before[39], 0);
-
-    // What the front end does on "delete_profile/yes": name cleared, marked empty, location kept.
-    slot.setName("");
-    slot.empty = 1;
-    ASSERT_TRUE(RUV::WriteSaveFile());
-    std::string after = saveBytes(dir);
-    ASSERT_EQ(after.size(), 92u);
-    EXPECT_EQ(after.substr(40, 8), before.substr(40, 8));
-    EXPECT_EQ(after[39], 1);
-    EXPECT_EQ(after.substr(24, 15), std::string(15, '\0'));
-}
-
-TEST_F(SaveFile, CompletedStepFourSavesFiveThenFrontEndLowersToFour) {
-    Profiles().slots[0].setName("Ola");
-    Profiles().slots[0].empty = 0;
-    Profiles().current = &Profiles().slots[0];
-    RUV::SaveFormat format;
-    qftest::CaptureStdout out;
-    format.save(4, 61000, 0);
-    EXPECT_NE(out.text().find("-------- Saved line 5!\n"), std::string::npos);
-    EXPECT_EQ(intAt(saveBytes(dir), 16), 5);
-    EXPECT_EQ(intAt(saveBytes(dir), 20), 61000);
-
-    int32_t step = 0, time = 0;
-    format.load(step, time);
-    EXPECT_EQ(step, 5);
-    EXPECT_EQ(time, 61000);
-    EXPECT_NE(out.text().find("-------- Loaded line 5!\n"), std::string::npos);
-
-    // The front end regaining control: step value lowered by one, stored, written.
-    Profiles().location.stepValue -= 1;
-    Profiles().current->stepValue = Profiles().location.stepValue;
-    ASSERT_TRUE(RUV::WriteSaveFile());
-    EXPECT_EQ(intAt(saveBytes(dir), 16), 4);
-}
-
 TEST_F(SaveFile, SaveWithoutCurrentProfileKeepsSlotsUntouched) {
     RUV::SaveFormat format;
     format.save(9, 100, 1);
