@@ -7,14 +7,19 @@
 #include "app/CreditLines.h"
 #include "app/DisplayShape.h"
 #include "app/FrontEnd.h"
+#include "app/GuiMenuScreens.h"
 #include "engine/audio/Sound.h"
 #include "engine/platform/Exit.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "game/LanguageTable.h"
+#include "game/Loading.h"
 #include "game/SaveFile.h"
+#include "game/SaveFormat.h"
 #include "game/ShellGlobals.h"
 #include "game/sound/SoundManager.h"
+#include "game/story/StoryRegistry.h"
+#include "gui/ScreenManager.h"
 #include "text/BitmapFont.h"
 #include "text/TextReader.h"
 
@@ -85,6 +90,45 @@ void LoadMenuSounds(MenuMedia& media) {
     Kest3::PlayMusic(kMenuMusic, true);
     media.click = loadSample("Data/Sounds/click.ogg");
     media.error = loadSample("Data/Sounds/error.ogg");
+}
+
+void RunFrontEnd() {
+    std::vector<std::u16string> credits = ReadCreditsOrExit();
+    LoadProfiles();
+    ApplyWindowOptions();
+    LoadGameResources();
+    const OptionsRecord& options = Profiles().options;
+
+    {
+        StoryRegistry startup;
+        startup.registerGroups(nullptr);
+        startup.run("Data/startup.txt", IsWideDisplayMode(options.displayMode), Loading::BlankScreen(),
+                    Loading::BlankScreen());
+        startup.clear();
+    }
+
+    // Everything below lives as long as the process: the loop never returns.
+    static MenuMedia media;
+    LoadMenuSounds(media);
+    static ScreenManager manager;
+    static GuiMenuScreens screens(manager);
+    static StoryRegistry game;
+    static SaveFormat saveRecord;
+    static FrontEnd frontEnd(screens, media, std::move(credits), [](bool wide) {
+        game.run("Data/game.txt", wide, Loading::SlowDotsScreen(wide), Loading::SlowDotsScreen(wide));
+    });
+    frontEnd.openFirstScreens();
+
+    DefaultTextColour() = 0xFF000000u;
+    game.registerGroups(nullptr);
+    game.attachSaveRecord(&saveRecord);
+    // The screens were read before the display mode could choose their art.
+    screens.reloadAll();
+    screens.hide("options/ok2");
+    screens.hide("options/back2");
+
+    frontEnd.prepareLoop();
+    frontEnd.run();
 }
 
 } // namespace RUV

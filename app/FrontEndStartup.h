@@ -21,4 +21,8 @@ void LoadGameResources();
 // Step 8 (sounds): the volume test sound, the looping menu music, the click and error sounds.
 void LoadMenuSounds(MenuMedia& media);
 
+// Every step in order, then the menus' main loop. Never returns: the process ends from the menus
+// ("start/exit") or when the window is closed.
+[[noreturn]] void RunFrontEnd();
+
 } // namespace RUV

@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/FrontEndStartup.h"
+
 #include "engine/audio/Sound.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
@@ -34,15 +36,6 @@ void openRenderFacade() {
     Kest3::RenderInit();
 }
 
-[[noreturn]] void runFrontEnd() {
-    // Until the front end takes over the loop, keep the window alive; closing it ends the process.
-    for (;;) {
-        Kest3::BeginFrame();
-        Kest3::EndFrame();
-        Kest3::PumpEvents();
-    }
-}
-
 } // namespace
 
 std::string JoinCommandLine(int argc, const char* const* argv) {
@@ -70,7 +63,7 @@ void GameMain(int argc, char** argv) {
     openRenderFacade();
     Kest3::UpdateScreenSize();
 
-    runFrontEnd();
+    RunFrontEnd();
 }
 
 } // namespace RUV

@@ -137,6 +137,12 @@ void addTextBox(ArtFolder& folder, const std::string& control, Box box, const st
     folder.endGroup();
 }
 
+void addProbe(ArtFolder& folder, Argb colour) {
+    folder.beginGroup("<name=probe>");
+    folder.addLayer("probe.png", "<probe>", 0, 0, Image(8, 8, colour));
+    folder.endGroup();
+}
+
 void addPanel(ArtFolder& folder, const std::string& control, Box box) {
     Image img(box.w, box.h);
     fillRoundedRect(img, 0.5f, 0.5f, float(box.w) - 1, float(box.h) - 1, 18, argb(200, 236, 214, 160));
