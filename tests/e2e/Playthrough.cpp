@@ -60,9 +60,10 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
         } else {
             for (const PixelExpectation& p : stage.pixels) {
                 uint32_t got = shot->pixel(p.x, p.y);
-                if (!close(got, p.rgb, p.tolerance))
+                if (close(got, p.rgb, p.tolerance) == p.differs)
                     mismatches += "  " + p.what + ": pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                                  ") is " + hex(got) + ", expected " + hex(p.rgb) + "\n";
+                                  ") is " + hex(got) + ", expected " + (p.differs ? "anything but " : "") + hex(p.rgb) +
+                                  "\n";
             }
         }
         if (mismatches.empty()) return {};
@@ -78,9 +79,13 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
 // are marked synthetic, and the game need not accept those.
 bool Session::click(int x, int y) const {
     std::string id = std::to_string(window.id());
-    return runTool({"xdotool", "windowfocus", id}) &&
-           runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}) &&
-           runTool({"xdotool", "click", "1"});
+    if (!runTool({"xdotool", "windowfocus", id}) ||
+        !runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!runTool({"xdotool", "mousedown", "1"})) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    return runTool({"xdotool", "mouseup", "1"});
 }
 
 bool Session::pressKey(const std::string& keyName) const {
@@ -88,7 +93,19 @@ bool Session::pressKey(const std::string& keyName) const {
 }
 
 bool Session::typeText(const std::string& text) const {
-    return runTool({"xdotool", "windowfocus", std::to_string(window.id())}) && runTool({"xdotool", "type", text});
+    // A text box takes one character per update; the pause keeps every key in its own few frames.
+    return runTool({"xdotool", "windowfocus", std::to_string(window.id())}) &&
+           runTool({"xdotool", "type", "--delay", "80", text});
+}
+
+std::string pollUntil(const std::function<std::string()>& condition, std::chrono::milliseconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    std::string problem = condition();
+    while (!problem.empty() && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        problem = condition();
+    }
+    return problem;
 }
 
 std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir) {

@@ -21,7 +21,8 @@ struct Session {
     size_t consoleMark = 0;   // console lines of a stage are searched from here on
 
     // Player input through XTEST (xdotool) after focusing the window; positions in window coordinates.
-    // False when the tool failed.
+    // A click moves, waits, presses and holds the button for a few frames, because controls compare
+    // the pointer with the previous frame's. False when the tool failed.
     bool click(int x, int y) const;
     bool pressKey(const std::string& keyName) const;
     bool typeText(const std::string& text) const;
@@ -33,6 +34,7 @@ struct PixelExpectation {
     int x = 0, y = 0;
     uint32_t rgb = 0;
     int tolerance = 12;
+    bool differs = false;  // the pixel must NOT have that colour (something was hidden)
 };
 
 // One scripted step of the playthrough: what the player does, then what must follow. Each expectation
@@ -53,6 +55,10 @@ struct Stage {
 // Runs the stages in order and stops at the first failure. The result is empty on success, else a
 // report naming the stage and what was missing, with the game's console output; a failed screenshot
 // check also keeps the screenshot as a PNG under `failureDir`.
+// Polls `condition` (an error text, empty when met) every 100 ms until it is met or the time is up;
+// returns the last error.
+std::string pollUntil(const std::function<std::string()>& condition, std::chrono::milliseconds timeout);
+
 std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir);
 
 } // namespace qfe2e

@@ -1,0 +1,327 @@
+#include "MenuStages.h"
+
+#include <cctype>
+#include <thread>
+
+#include "DemoFiles.h"
+#include "SaveFileBytes.h"
+
+namespace qfe2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string saveBytes(Session& s) {
+    std::filesystem::path path = s.workDir / kSaveFile;
+    return std::filesystem::exists(path) ? readBytes(path) : std::string();
+}
+
+// How often `text` occurs in the console output between two positions.
+int countBetween(const std::string& output, const std::string& text, size_t from, size_t to) {
+    int n = 0;
+    for (size_t at = output.find(text, from); at != std::string::npos && at + text.size() <= to;
+         at = output.find(text, at + text.size()))
+        ++n;
+    return n;
+}
+
+// Waits for a console line after the stage's mark and moves the mark past it.
+std::string awaitLine(Session& s, const std::string& text, std::chrono::milliseconds timeout) {
+    auto end = s.game.waitForText(text, timeout, s.consoleMark);
+    if (!end) return "console line \"" + text + "\" did not appear\n";
+    s.consoleMark = *end;
+    return {};
+}
+
+// The pixel in the middle of a push button, as its normal picture shows it (the pointer is elsewhere).
+PixelExpectation buttonFace(const MenuLayout& layout, const std::string& screen, const std::string& control,
+                            bool shown) {
+    PixelExpectation p;
+    p.what = screen + "/" + control + (shown ? " shown" : " hidden");
+    if (auto box = layout.control(screen, control)) {
+        p.x = box->centreX();
+        p.y = box->y + 6;
+    }
+    p.rgb = layout.layerPixel(screen, control, "normal", p.x, p.y).value_or(0);
+    p.differs = !shown;
+    return p;
+}
+
+Stage clickStage(const MenuLayout& layout, const std::string& name, const std::string& screen,
+                 const std::string& control, const std::string& nextScreen) {
+    Stage stage;
+    stage.name = name;
+    stage.action = [&layout, screen, control](Session& s) { return clickControl(s, layout, screen, control); };
+    stage.pixels = {probe(layout, nextScreen)};
+    return stage;
+}
+
+std::string saveFileIs(Session& s, const std::function<std::string(const std::string&)>& check) {
+    return pollUntil(
+        [&] {
+            std::string bytes = saveBytes(s);
+            if (bytes.size() != 92) return std::string("the save file is not 92 bytes long\n");
+            return check(bytes);
+        },
+        10s);
+}
+
+// Words of the loaders' console lines for files they could not read.
+std::string failedLoads(const std::string& output, size_t from) {
+    std::string problems;
+    std::string text = output.substr(std::min(from, output.size()));
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* word : {"fail", "cannot", "could not", "missing", "not found"})
+        if (text.find(word) != std::string::npos) problems += std::string("the console mentions \"") + word + "\"\n";
+    return problems;
+}
+
+std::string windowSizeIs(Session& s, int width, int height) {
+    return pollUntil(
+        [&]() -> std::string {
+            auto size = s.window.size();
+            if (size && *size == std::make_pair(width, height)) return {};
+            return "the window is not " + std::to_string(width) + " x " + std::to_string(height) + "\n";
+        },
+        10s);
+}
+
+// Chooses a display shape on the options screen (laid out for `height`) and applies it.
+std::function<std::string(Session&)> applyShape(const MenuLayout& layout, const std::string& radio, int height) {
+    return [&layout, radio, height](Session& s) -> std::string {
+        if (std::string problem = clickControl(s, layout, "start", "options", "normal", height); !problem.empty())
+            return problem;
+        std::this_thread::sleep_for(600ms);  // the options screen fades in
+        if (std::string problem = clickControl(s, layout, "options", radio, "normal", height); !problem.empty())
+            return problem;
+        s.consoleMark = s.game.output().size();
+        return clickControl(s, layout, "options", "ok", "normal", height);
+    };
+}
+
+std::vector<Stage> optionsStages(const MenuLayout& layout) {
+    std::vector<Stage> stages;
+
+    Stage wide;
+    wide.name = "16:9 applied: a 1024 x 576 window with the wide art, saved";
+    wide.action = applyShape(layout, "p169", 768);
+    wide.consoleLines = {"ZAPISANO\n"};
+    wide.pixels = {probe(layout, "start")};
+    wide.check = [](Session& s) -> std::string {
+        std::string problems = windowSizeIs(s, 1024, 576);
+        problems += failedLoads(s.game.output(), s.consoleMark);
+        problems += saveFileIs(s, [](const std::string& bytes) {
+            return saveInt(bytes, 76) == 2 ? std::string() : "the display mode stored is not 2\n";
+        });
+        return problems;
+    };
+    stages.push_back(wide);
+
+    Stage panorama;
+    panorama.name = "options/panorama is checked in a wide mode";
+    panorama.action = [&layout](Session& s) { return clickControl(s, layout, "start", "options", "normal", 576); };
+    if (auto box = layout.control("options", "panorama", "clicked", 576)) {
+        // The middle of the check mark, where only a checked box is yellow.
+        PixelExpectation mark;
+        mark.what = "the checked mark of options/panorama";
+        mark.x = box->x + box->h / 2;
+        mark.y = box->y + box->h / 2;
+        mark.rgb = layout.layerPixel("options", "panorama", "clicked", box->x + box->h / 2,
+                                     box->y + 96 + box->h / 2).value_or(0);
+        panorama.pixels = {probe(layout, "options"), mark};
+    }
+    stages.push_back(panorama);
+
+    Stage narrow;
+    narrow.name = "back to 4:3: a 1024 x 768 window, saved";
+    narrow.action = [&layout](Session& s) -> std::string {
+        if (std::string problem = clickControl(s, layout, "options", "p43", "normal", 576); !problem.empty())
+            return problem;
+        s.consoleMark = s.game.output().size();
+        return clickControl(s, layout, "options", "ok", "normal", 576);
+    };
+    narrow.consoleLines = {"ZAPISANO\n"};
+    narrow.pixels = {probe(layout, "start")};
+    narrow.check = [](Session& s) -> std::string {
+        std::string problems = windowSizeIs(s, 1024, 768);
+        problems += saveFileIs(s, [](const std::string& bytes) {
+            return saveInt(bytes, 76) == 0 ? std::string() : "the display mode stored is not 0\n";
+        });
+        return problems;
+    };
+    stages.push_back(narrow);
+
+    Stage music;
+    // The music slider shows the music volume x 1.25, so the default 0.8 is a full slider; one step
+    // down is 0.9, and the test sound plays at 0.9 x 0.8.
+    music.name = "the music slider's arrow plays the test sound at 0.8 x its value";
+    music.action = [&layout](Session& s) -> std::string {
+        if (std::string problem = clickControl(s, layout, "start", "options"); !problem.empty()) return problem;
+        std::this_thread::sleep_for(600ms);
+        return clickControl(s, layout, "options", "music", "down_normal");
+    };
+    music.consoleLines = {"music vol change\n", "sound msc change: 0.720000\n"};
+    stages.push_back(music);
+
+    stages.push_back(clickStage(layout, "options/back leaves the options unchanged", "options", "back", "start"));
+    return stages;
+}
+
+std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
+    std::vector<Stage> stages;
+
+    Stage story;
+    story.name = "the story plays its steps, saving after each, and the menus return at its end";
+    story.action = [&layout](Session& s) { return clickControl(s, layout, "start", "game"); };
+    story.consoleLines = {"-------- Saved line 1!", "-------- Saved line 2!", "-------- Saved line 3!",
+                          "PO WYJSCIU SAVE LOCATION: 1\n"};
+    story.pixels = {probe(layout, "start")};
+    story.check = [](Session& s) {
+        return saveFileIs(s, [](const std::string& bytes) {
+            return saveInt(bytes, 16) == 0 ? std::string() : "the stored step value is not 0 after the end\n";
+        });
+    };
+    story.timeout = 60s;
+    stages.push_back(story);
+
+    stages.push_back(clickStage(layout, "start/change opens the profile list", "start", "change", "select_profile"));
+
+    Stage choose;
+    choose.name = "choosing the profile and asking to delete it";
+    choose.action = [&layout](Session& s) -> std::string {
+        if (std::string problem = clickControl(s, layout, "select_profile", "p1"); !problem.empty()) return problem;
+        return clickControl(s, layout, "select_profile", "delete");
+    };
+    choose.pixels = {probe(layout, "delete_profile")};
+    stages.push_back(choose);
+
+    Stage deleted = clickStage(layout, "deleting returns to the profile list with the slot empty", "delete_profile",
+                               "yes", "select_profile");
+    deleted.check = [](Session& s) {
+        return saveFileIs(s, [](const std::string& bytes) -> std::string {
+            std::string problems;
+            if (bytes[15] != 1) problems += "slot 0 is not marked empty\n";
+            if (!saveName(bytes, 0).empty()) problems += "slot 0 still has a name\n";
+            if (saveInt(bytes, 88) != -1) problems += "the current profile index is not -1\n";
+            return problems;
+        });
+    };
+    stages.push_back(deleted);
+    return stages;
+}
+
+} // namespace
+
+std::string clickControl(Session& s, const MenuLayout& layout, const std::string& screen, const std::string& control,
+                         const std::string& layerKey, int screenHeight) {
+    auto box = layout.control(screen, control, layerKey, screenHeight);
+    if (!box) return "the demo has no " + screen + "/" + control + " with a <" + layerKey + "> layer\n";
+    return s.click(box->centreX(), box->centreY()) ? std::string() : "xdotool could not click\n";
+}
+
+PixelExpectation probe(const MenuLayout& layout, const std::string& screen) {
+    PixelExpectation p;
+    p.what = "probe of the " + screen + " screen";
+    p.x = MenuLayout::kProbeX;
+    p.y = MenuLayout::kProbeY;
+    p.rgb = layout.probeColour(screen).value_or(0x000000);
+    return p;
+}
+
+std::vector<Stage> newProfileStages(const MenuLayout& layout) {
+    std::vector<Stage> stages;
+
+    Stage list;
+    list.name = "without a save file the game opens the profile list";
+    list.pixels = {probe(layout, "select_profile")};
+    stages.push_back(list);
+
+    stages.push_back(clickStage(layout, "an empty slot opens the name screen", "select_profile", "p1", "new_profile"));
+
+    Stage typed;
+    typed.name = "typing \"ab!\" keeps \"ab\" and shows new_profile/ok";
+    typed.action = [](Session& s) { return s.typeText("ab!") ? std::string() : "xdotool could not type\n"; };
+    typed.pixels = {probe(layout, "new_profile"), buttonFace(layout, "new_profile", "ok", true)};
+    stages.push_back(typed);
+
+    Stage erased;
+    // Had the "!" stayed in the box, two erasures would leave "a" and the button would stay.
+    erased.name = "erasing two characters empties the name and hides new_profile/ok";
+    erased.action = [](Session& s) {
+        return s.pressKey("BackSpace") && s.pressKey("BackSpace") ? std::string() : "xdotool could not press keys\n";
+    };
+    erased.pixels = {buttonFace(layout, "new_profile", "ok", false)};
+    stages.push_back(erased);
+
+    Stage oneLetter;
+    oneLetter.name = "one letter shows new_profile/ok again";
+    oneLetter.action = [](Session& s) { return s.typeText("T") ? std::string() : "xdotool could not type\n"; };
+    oneLetter.pixels = {buttonFace(layout, "new_profile", "ok", true)};
+    stages.push_back(oneLetter);
+
+    Stage created;
+    created.name = "creating \"Tester\" opens the start screen and stores the profile";
+    created.action = [&layout](Session& s) {
+        if (!s.typeText("ester")) return std::string("xdotool could not type\n");
+        std::this_thread::sleep_for(300ms);
+        return clickControl(s, layout, "new_profile", "ok");
+    };
+    created.pixels = {probe(layout, "start")};
+    created.check = [](Session& s) {
+        return saveFileIs(s, [](const std::string& bytes) -> std::string {
+            std::string problems;
+            if (saveName(bytes, 0) != "Tester") problems += "slot 0 is named \"" + saveName(bytes, 0) + "\"\n";
+            if (bytes[15] != 0) problems += "slot 0 is not marked used\n";
+            if (saveInt(bytes, 16) != 0) problems += "slot 0's step value is not 0\n";
+            if (saveInt(bytes, 88) != 0) problems += "the current profile index is not 0\n";
+            return problems;
+        });
+    };
+    stages.push_back(created);
+    return stages;
+}
+
+std::vector<Stage> menuStages(const MenuLayout& layout) {
+    std::vector<Stage> stages;
+    Stage credits = clickStage(layout, "the credits open", "start", "credits", "credits");
+    stages.push_back(credits);
+
+    Stage byTime;
+    byTime.name = "a credit line gives way to the next by itself";
+    byTime.action = [](Session& s) { return awaitLine(s, "credits_fade_alpha:256\n", 15s); };
+    stages.push_back(byTime);
+
+    Stage byClick;
+    byClick.name = "a click during a credit line starts the change at once";
+    byClick.action = [&layout](Session& s) -> std::string {
+        if (std::string problem = awaitLine(s, "credits_fade_alpha:0\n", 5s); !problem.empty()) return problem;
+        size_t uncovered = s.consoleMark;
+        if (std::string problem = clickControl(s, layout, "credits", "credits", "label"); !problem.empty())
+            return problem;
+        if (std::string problem = awaitLine(s, "credits_fade_alpha:256\n", 10s); !problem.empty()) return problem;
+        // Updates, not seconds: a line left alone stays 280 updates, each printing one line.
+        int shownFor = countBetween(s.game.output(), "credits_fade_alpha:0\n", uncovered, s.consoleMark);
+        if (shownFor >= 200) return "the line stayed " + std::to_string(shownFor) + " updates after the click\n";
+        return {};
+    };
+    stages.push_back(byClick);
+
+    Stage back;
+    back.name = "credits/back covers the screen and returns to the start screen without another line";
+    back.action = [&layout](Session& s) -> std::string {
+        if (std::string problem = awaitLine(s, "credits_fade_alpha:0\n", 5s); !problem.empty()) return problem;
+        size_t clicked = s.consoleMark;
+        if (std::string problem = clickControl(s, layout, "credits", "back"); !problem.empty()) return problem;
+        if (std::string problem = awaitLine(s, "CHANGING SCREEN", 10s); !problem.empty()) return problem;
+        int covers = countBetween(s.game.output(), "credits_fade_alpha:256\n", clicked, s.consoleMark);
+        return covers == 1 ? std::string() : std::to_string(covers) + " covers before the start screen\n";
+    };
+    back.pixels = {probe(layout, "start")};
+    stages.push_back(back);
+
+    for (Stage& stage : optionsStages(layout)) stages.push_back(std::move(stage));
+    for (Stage& stage : storyAndDeleteStages(layout)) stages.push_back(std::move(stage));
+    return stages;
+}
+
+} // namespace qfe2e

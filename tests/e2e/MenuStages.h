@@ -1,0 +1,24 @@
+#pragma once
+#include <vector>
+
+#include "MenuLayout.h"
+#include "Playthrough.h"
+
+namespace qfe2e {
+
+// A new player without a save file: the profile list, an empty slot, the name typed (a refused
+// character, erasing, typing again) and the profile "Tester" created in slot 0; ends on the start
+// screen. Stages that play the game start after these.
+std::vector<Stage> newProfileStages(const MenuLayout& layout);
+// From the start screen with a profile: credits, options (16:9 and back, the music slider's test
+// sound), a story played to its end, and the profile deleted; ends on the profile list.
+std::vector<Stage> menuStages(const MenuLayout& layout);
+
+// Clicks the middle of a control's layer; an error text when the control is not in the demo's layer
+// list or the input could not be sent.
+std::string clickControl(Session& s, const MenuLayout& layout, const std::string& screen, const std::string& control,
+                         const std::string& layerKey = "normal", int screenHeight = 768);
+// The screen's probe colour at the probe square.
+PixelExpectation probe(const MenuLayout& layout, const std::string& screen);
+
+} // namespace qfe2e

@@ -1,0 +1,177 @@
+// The menus played from outside, as a player would: the real program in a copy of the demo game, in a
+// real window on the test's X display, driven by mouse and keys, judged by screenshots, console lines
+// and the save file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoFiles.h"
+#include "MenuLayout.h"
+#include "MenuStages.h"
+#include "SaveFileBytes.h"
+#include "Playthrough.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using qfe2e::Session;
+using qfe2e::Stage;
+
+std::string binaryDir() {
+    const char* dir = std::getenv("QF_BINARY_DIR");
+    return dir ? dir : ".";
+}
+
+// The window as start-up opens it, then the menus' stages.
+std::vector<Stage> menuPlaythrough(const qfe2e::MenuLayout& layout) {
+    std::vector<Stage> stages;
+    Stage window;
+    window.name = "the game window opens at 1024 x 768";
+    window.check = [](Session& s) -> std::string {
+        auto size = s.window.size();
+        return size && *size == std::make_pair(1024, 768) ? std::string() : "client area is not 1024 x 768\n";
+    };
+    stages.push_back(window);
+    for (Stage& stage : qfe2e::newProfileStages(layout)) stages.push_back(std::move(stage));
+    for (Stage& stage : qfe2e::menuStages(layout)) stages.push_back(std::move(stage));
+
+    Stage close;
+    close.name = "closing the window ends the game with status 0";
+    close.action = [](Session& s) -> std::string {
+        return s.window.requestClose() ? std::string() : "the close request could not be sent\n";
+    };
+    close.check = [](Session& s) -> std::string {
+        auto status = s.game.waitForExit(20s);
+        if (!status) return "the game did not exit by itself\n";
+        return *status == 0 ? std::string() : "exit status " + std::to_string(*status) + "\n";
+    };
+    stages.push_back(close);
+    return stages;
+}
+
+// Starts the game in `dir` and waits for its window; an error text when none appears.
+std::string startGame(Session& session, const qftest::TempDir& dir) {
+    session.workDir = dir.path();
+    if (!session.window.displayOpen()) return "cannot open the X display";
+    if (!session.game.start(binaryDir() + "/app/quenfold", dir.str(), {})) return "the game could not be started";
+    // Waits in short slices so that a game that ends early fails at once, with its console output.
+    bool found = false;
+    for (auto deadline = std::chrono::steady_clock::now() + 30s;
+         !found && session.game.running() && std::chrono::steady_clock::now() < deadline;)
+        found = session.window.waitFor("Quenfold", session.game.pid(), 250ms);
+    if (found) return {};
+    return "no window titled Quenfold appeared; game " + session.game.endDescription() + "\n--- console ---\n" +
+           session.game.output();
+}
+
+// The demo's story without its hidden-object scene, which the scenes' own stages play: the menus'
+// stages need a story that ends by itself.
+void dropSceneSteps(const qftest::TempDir& dir) {
+    std::filesystem::path story = dir.path() / "Data" / "game.txt";
+    std::string text = qfe2e::readBytes(story), kept;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        std::string line = text.substr(at, end - at);
+        if (line.find("RunAdventure") == std::string::npos) kept += line;
+        at = end;
+    }
+    dir.write("Data/game.txt", kept);
+}
+
+void seedSave(const qftest::TempDir& dir, const qfe2e::SeedProfile (&slots)[3], const qfe2e::SeedOptions& options) {
+    dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(slots, options));
+}
+
+TEST(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    dropSceneSteps(dir);
+    qfe2e::MenuLayout layout(dir.path());
+
+    Session session;
+    std::string problem = startGame(session, dir);
+    ASSERT_TRUE(problem.empty()) << problem;
+    std::string report = qfe2e::runStages(session, menuPlaythrough(layout), binaryDir() + "/tests/frontend/failures");
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    seedSave(dir, {{"Wide", 2}, {}, {}}, {.displayMode = 2, .currentProfile = 0});
+    qfe2e::MenuLayout layout(dir.path());
+
+    Session session;
+    std::string problem = startGame(session, dir);
+    ASSERT_TRUE(problem.empty()) << problem;
+    Stage wide;
+    wide.name = "a save file in display mode 2 starts at 1024 x 576 on the start screen";
+    wide.pixels = {qfe2e::probe(layout, "start")};
+    wide.check = [](Session& s) -> std::string {
+        auto size = s.window.size();
+        return size && *size == std::make_pair(1024, 576) ? std::string() : "the window is not 1024 x 576\n";
+    };
+    Stage exit;
+    exit.name = "start/exit ends the game with status 0";
+    exit.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "exit", "normal", 576); };
+    exit.check = [](Session& s) -> std::string {
+        auto status = s.game.waitForExit(20s);
+        if (!status) return "the game did not exit\n";
+        return *status == 0 ? std::string() : "exit status " + std::to_string(*status) + "\n";
+    };
+    std::string report = qfe2e::runStages(session, {wide, exit}, binaryDir() + "/tests/frontend/failures");
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+TEST(MenuPlaythrough, FullScreenDrawsTheSoftwareCursor) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    seedSave(dir, {{"Full", 0}, {}, {}}, {.fullScreen = 1, .currentProfile = 0});
+
+    Session session;
+    std::string problem = startGame(session, dir);
+    ASSERT_TRUE(problem.empty()) << problem;
+    // A captured pointer is put back in the middle of the window every frame; the cursor picture is
+    // drawn with its tip there. Its light inside is a colour the menus do not use.
+    problem = qfe2e::pollUntil(
+        [&]() -> std::string {
+            auto shot = session.window.capture();
+            if (!shot) return "no screenshot\n";
+            int cx = shot->width / 2, cy = shot->height / 2;
+            for (int y = cy; y < cy + 48; ++y)
+                for (int x = cx; x < cx + 48; ++x) {
+                    uint32_t p = shot->pixel(x, y);
+                    int r = int(p >> 16), g = int((p >> 8) & 255), b = int(p & 255);
+                    if (std::abs(r - 250) < 8 && std::abs(g - 240) < 8 && std::abs(b - 210) < 8) return {};
+                }
+            return "no software cursor near the middle of the window\n";
+        },
+        20s);
+    EXPECT_TRUE(problem.empty()) << problem << session.game.output();
+}
+
+TEST(MenuPlaythrough, MissingLanguageFileEndsWithStatusOne) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    std::filesystem::remove(dir.path() / "Data" / "lang.txt");
+
+    qfe2e::GameProcess game;
+    ASSERT_TRUE(game.start(binaryDir() + "/app/quenfold", dir.str(), {}));
+    auto status = game.waitForExit(30s);
+    ASSERT_TRUE(status.has_value()) << game.endDescription() << "\n" << game.output();
+    EXPECT_EQ(*status, 1);
+    EXPECT_NE(game.output().find("data/lang.txt"), std::string::npos) << game.output();
+    EXPECT_EQ(game.output().find("SAVE SIZE TO READ"), std::string::npos) << "the menus did not start";
+}
+
+} // namespace
