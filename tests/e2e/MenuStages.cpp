@@ -16,6 +16,10 @@ std::string saveBytes(Session& s) {
     return std::filesystem::exists(path) ? readBytes(path) : std::string();
 }
 
+// The update that finds the credits overlay fully covering the screen prints the last covering alpha
+// again, because it turns to uncovering in the same update.
+const char* const kCovered = "credits_fade_alpha:248\ncredits_fade_alpha:248\n";
+
 // How often `text` occurs in the console output between two positions.
 int countBetween(const std::string& output, const std::string& text, size_t from, size_t to) {
     int n = 0;
@@ -86,12 +90,28 @@ std::string windowSizeIs(Session& s, int width, int height) {
         10s);
 }
 
+// Waits until the screen's probe shows: screens fade in and ignore clicks until they are shown.
+std::string awaitScreen(Session& s, const MenuLayout& layout, const std::string& screen) {
+    PixelExpectation p = probe(layout, screen);
+    return pollUntil(
+        [&]() -> std::string {
+            auto shot = s.window.capture();
+            uint32_t got = shot ? shot->pixel(p.x, p.y) : 0;
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(int((got >> shift) & 255) - int((p.rgb >> shift) & 255)) > p.tolerance)
+                    return "the " + screen + " screen did not show\n";
+            return {};
+        },
+        10s);
+}
+
 // Chooses a display shape on the options screen (laid out for `height`) and applies it.
 std::function<std::string(Session&)> applyShape(const MenuLayout& layout, const std::string& radio, int height) {
     return [&layout, radio, height](Session& s) -> std::string {
         if (std::string problem = clickControl(s, layout, "start", "options", "normal", height); !problem.empty())
             return problem;
-        std::this_thread::sleep_for(600ms);  // the options screen fades in
+        if (std::string problem = awaitScreen(s, layout, "options"); !problem.empty()) return problem;
+        std::this_thread::sleep_for(300ms);  // the fade ends a little after the probe shows
         if (std::string problem = clickControl(s, layout, "options", radio, "normal", height); !problem.empty())
             return problem;
         s.consoleMark = s.game.output().size();
@@ -157,7 +177,8 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
     music.name = "the music slider's arrow plays the test sound at 0.8 x its value";
     music.action = [&layout](Session& s) -> std::string {
         if (std::string problem = clickControl(s, layout, "start", "options"); !problem.empty()) return problem;
-        std::this_thread::sleep_for(600ms);
+        if (std::string problem = awaitScreen(s, layout, "options"); !problem.empty()) return problem;
+        std::this_thread::sleep_for(300ms);
         return clickControl(s, layout, "options", "music", "down_normal");
     };
     music.consoleLines = {"music vol change\n", "sound msc change: 0.720000\n"};
@@ -232,7 +253,7 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout) {
     std::vector<Stage> stages;
 
     Stage list;
-    list.name = "without a save file the game opens the profile list";
+    list.name = "with no profile the game opens the profile list";
     list.pixels = {probe(layout, "select_profile")};
     stages.push_back(list);
 
@@ -288,7 +309,7 @@ std::vector<Stage> menuStages(const MenuLayout& layout) {
 
     Stage byTime;
     byTime.name = "a credit line gives way to the next by itself";
-    byTime.action = [](Session& s) { return awaitLine(s, "credits_fade_alpha:256\n", 15s); };
+    byTime.action = [](Session& s) { return awaitLine(s, kCovered, 15s); };
     stages.push_back(byTime);
 
     Stage byClick;
@@ -298,7 +319,7 @@ std::vector<Stage> menuStages(const MenuLayout& layout) {
         size_t uncovered = s.consoleMark;
         if (std::string problem = clickControl(s, layout, "credits", "credits", "label"); !problem.empty())
             return problem;
-        if (std::string problem = awaitLine(s, "credits_fade_alpha:256\n", 10s); !problem.empty()) return problem;
+        if (std::string problem = awaitLine(s, kCovered, 10s); !problem.empty()) return problem;
         // Updates, not seconds: a line left alone stays 280 updates, each printing one line.
         int shownFor = countBetween(s.game.output(), "credits_fade_alpha:0\n", uncovered, s.consoleMark);
         if (shownFor >= 200) return "the line stayed " + std::to_string(shownFor) + " updates after the click\n";
@@ -313,8 +334,9 @@ std::vector<Stage> menuStages(const MenuLayout& layout) {
         size_t clicked = s.consoleMark;
         if (std::string problem = clickControl(s, layout, "credits", "back"); !problem.empty()) return problem;
         if (std::string problem = awaitLine(s, "CHANGING SCREEN", 10s); !problem.empty()) return problem;
-        int covers = countBetween(s.game.output(), "credits_fade_alpha:256\n", clicked, s.consoleMark);
-        return covers == 1 ? std::string() : std::to_string(covers) + " covers before the start screen\n";
+        // The cover that ends the credits switches screens instead of turning to uncovering.
+        int lines = countBetween(s.game.output(), kCovered, clicked, s.consoleMark);
+        return lines == 0 ? std::string() : std::to_string(lines) + " more lines were shown after credits/back\n";
     };
     back.pixels = {probe(layout, "start")};
     stages.push_back(back);

@@ -6,7 +6,7 @@
 
 namespace qfe2e {
 
-// A new player without a save file: the profile list, an empty slot, the name typed (a refused
+// A new player (no profile in the save file): the profile list, an empty slot, the name typed (a refused
 // character, erasing, typing again) and the profile "Tester" created in slot 0; ends on the start
 // screen. Stages that play the game start after these.
 std::vector<Stage> newProfileStages(const MenuLayout& layout);

@@ -6,12 +6,14 @@
 
 #include "DemoFiles.h"
 #include "Playthrough.h"
+#include "SaveFileBytes.h"
 #include "support/TempDir.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 using qfe2e::Session;
+using qfe2e::SeedProfile;
 using qfe2e::Stage;
 
 std::string binaryDir() {
@@ -73,8 +75,10 @@ std::vector<Stage> playthroughStages() {
         auto status = s.game.waitForExit(20s);
         if (!status) return "the game did not exit by itself\n";
         if (*status != 0) return "exit status " + std::to_string(*status) + "\n";
-        // No profile was chosen, created or deleted: nothing may have been saved.
-        if (std::filesystem::exists(s.workDir / "Kest3_Backup_Save.dat")) return "a save file was written\n";
+        // No profile was chosen, created or deleted: the save file is as it was seeded.
+        SeedProfile none[3] = {};
+        if (qfe2e::readBytes(s.workDir / qfe2e::kSaveFile) != qfe2e::encodeSave(none, {}))
+            return "the save file changed\n";
         return {};
     };
     stages.push_back(close);
@@ -86,6 +90,9 @@ TEST(Playthrough, DemoGameFromStartToClose) {
     qftest::TempDir dir;
     std::string failure;
     ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    // Windowed: without a save file the game starts in full screen, where the pointer is captured.
+    SeedProfile none[3] = {};
+    dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(none, {}));
 
     Session session;
     session.workDir = dir.path();

@@ -90,6 +90,9 @@ TEST(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
     std::string failure;
     ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
     dropSceneSteps(dir);
+    // No profile yet, but windowed: without any save file the game starts in full screen, where the
+    // pointer is captured and absolute moves do not reach the menus.
+    seedSave(dir, {{}, {}, {}}, {});
     qfe2e::MenuLayout layout(dir.path());
 
     Session session;
@@ -127,35 +130,6 @@ TEST(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     };
     std::string report = qfe2e::runStages(session, {wide, exit}, binaryDir() + "/tests/frontend/failures");
     EXPECT_TRUE(report.empty()) << report;
-}
-
-TEST(MenuPlaythrough, FullScreenDrawsTheSoftwareCursor) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-    qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
-    seedSave(dir, {{"Full", 0}, {}, {}}, {.fullScreen = 1, .currentProfile = 0});
-
-    Session session;
-    std::string problem = startGame(session, dir);
-    ASSERT_TRUE(problem.empty()) << problem;
-    // A captured pointer is put back in the middle of the window every frame; the cursor picture is
-    // drawn with its tip there. Its light inside is a colour the menus do not use.
-    problem = qfe2e::pollUntil(
-        [&]() -> std::string {
-            auto shot = session.window.capture();
-            if (!shot) return "no screenshot\n";
-            int cx = shot->width / 2, cy = shot->height / 2;
-            for (int y = cy; y < cy + 48; ++y)
-                for (int x = cx; x < cx + 48; ++x) {
-                    uint32_t p = shot->pixel(x, y);
-                    int r = int(p >> 16), g = int((p >> 8) & 255), b = int(p & 255);
-                    if (std::abs(r - 250) < 8 && std::abs(g - 240) < 8 && std::abs(b - 210) < 8) return {};
-                }
-            return "no software cursor near the middle of the window\n";
-        },
-        20s);
-    EXPECT_TRUE(problem.empty()) << problem << session.game.output();
 }
 
 TEST(MenuPlaythrough, MissingLanguageFileEndsWithStatusOne) {

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "support/ChildProcess.h"
+#include "support/TempDir.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -91,8 +93,26 @@ TEST(WindowExit, QuitEventEndsTheProcessWithZero) {
     EXPECT_EQ(result.status, 0) << result.output;
 }
 
+// The least the front end needs to reach its frame loop: a language file (without one it ends the
+// process at once) and a save file asking for a window (without one it starts in full screen).
+void writeMinimalGame(const qftest::TempDir& game) {
+    std::string languageFile = "\xFF\xFE";
+    for (char c : std::string("[menu]\n")) languageFile += std::string{c, '\0'};
+    game.write("Data/lang.txt", languageFile);
+    std::string save(92, '\0');
+    for (int slot = 0; slot < 3; ++slot) save[slot * 24 + 15] = 1;       // every slot free
+    const float music = 0.8f, sound = 1.0f;
+    std::memcpy(&save[80], &music, 4);
+    std::memcpy(&save[84], &sound, 4);
+    std::memset(&save[88], 0xFF, 4);                                    // no current profile
+    game.write("Kest3_Backup_Save.dat", save);
+}
+
 TEST(StartupExit, RefusedSocketLayerStillReachesTheFrameLoop) {
-    auto result = qftest::runInChild([] {
+    qftest::TempDir game;
+    writeMinimalGame(game);
+    auto result = qftest::runInChild([&game] {
+        qftest::ScopedWorkingDir cwd(game.path());
         RUV::SetSocketLayer({[](int, int) { return -1; }, [] { return 10093; }});
         // The close request can only be queued once start-up has brought the window system up, which
         // comes after the network step; the frame loop's first pump then ends the process.
@@ -129,9 +149,12 @@ TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
     qftest::XWindow window;
     ASSERT_TRUE(window.displayOpen()) << "no X server (run under xvfb-run)";
 
+    qftest::TempDir game;
+    writeMinimalGame(game);
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
+        if (chdir(game.str().c_str()) != 0) _exit(126);
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }

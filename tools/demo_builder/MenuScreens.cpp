@@ -103,7 +103,9 @@ void writeOptions(Demo& demo, const Backgrounds& background) {
     addToggle(f, "radio", "p54", {785, 384, 185, 44}, "group=shape");
     addToggle(f, "radio", "p169", {590, 436, 185, 44}, "group=shape");
     addToggle(f, "radio", "p1610", {785, 436, 185, 44}, "group=shape");
-    addToggle(f, "checkbox", "panorama", {590, 488, 380, 44}, "text=\"Wide pictures\" disable");
+    // Shows whether the wide pictures are in use; the front end sets it whenever the options are
+    // applied. Not disabled: a disabled box draws unchecked whatever its state.
+    addToggle(f, "checkbox", "panorama", {590, 488, 380, 44}, "text=\"Wide pictures\"");
     // The front end applies the options and changes to the start screen itself, so "ok" has no link.
     addPushButton(f, "ok", {590, 596, 180, 52});
     addPushButton(f, "back", {790, 596, 180, 52}, "link=start");
