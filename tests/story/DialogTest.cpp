@@ -3,6 +3,7 @@
 // pointer, judged by pixels, the sound output, the console and the dialog's state.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,6 +302,42 @@ TEST(DialogScriptTest, CommandsAreReadByTheFirstKeyInOrder) {
         EXPECT_EQ(command.time, c.time) << c.line;
         EXPECT_EQ(command.direction, c.direction) << c.line;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The demo's dialog, as the builder writes it, plays from its story line to its end by itself.
+TEST_F(DialogScene, TheDemoDialogPlaysToItsEnd) {
+    const char* binary = std::getenv("QF_BINARY_DIR");
+    ASSERT_NE(binary, nullptr);
+    TempDir demo;
+    const std::string command = std::string(binary) + "/tools/quenfold-demo-builder " + demo.str() + " > /dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ScopedWorkingDir inDemo(demo.path());
+    CaptureStdout out;
+    RUV::GlobalFont().load("Data/font.png", "Data/font.data");
+    line.clear();
+    line.parse("<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>");
+    RUV::IGameItem::StartArgs args;
+    args.main = "Pier";
+    args.interface = "DialogInterface";
+    args.line = &line;
+    startFakeClock(50000);
+    dialog.start(args);
+    waitForPictures();
+
+    // The keeper's portrait (its rim colour) stands in the picture while the first line is read.
+    auto screen = frame(0);
+    screen = frame(1000);
+    EXPECT_TRUE(near(screen, 62, 768 - 420 + 80, Rgba{236, 214, 160}, 8));
+    EXPECT_GT(dialog.currentText().lines().size(), 1u);
+    int frames = 0;
+    while (!dialog.isFinished() && frames++ < 200)
+        frame(100);
+    EXPECT_TRUE(dialog.isFinished());
+    EXPECT_NE(out.text().find("Sound is found: pier line2!"), std::string::npos);
 }
 
 } // namespace

@@ -24,6 +24,7 @@ void writeFixedPictures(Demo& demo);
 void writeMenuScreens(Demo& demo);
 void writeLighthouseScene(Demo& demo);
 void writeSceneInterface(Demo& demo);
+void writePierDialog(Demo& demo);
 void writeSoundsAndMusic(Demo& demo);
 void writeMinigames(Demo& demo);
 // The minigames' language sections, written into Data/lang.txt with the rest.

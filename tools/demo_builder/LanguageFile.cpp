@@ -82,6 +82,11 @@ The light shines, and the ships find their way home.^
 <door>The door is stuck. The storm must have jammed it.^
 [/lighthouse_dialogs]
 
+[pier]
+<line1>Maren! The storm threw my things all over the cliff, but I have found every one of them.^
+<line2>Then light the lamp, keeper. My brothers are still out at sea, and they steer by your tower.^
+[/pier]
+
 [interface]
 <hint>Hint^
 <tofind_title>Find^

@@ -1,6 +1,7 @@
 // Data/Interface: what the scene draws over its picture. The bottom bar holds the to-find list, the bag
 // and the buttons; the leave-the-game popup, the keeper's dialog box and the help box fade in over the middle.
 #include "Demo.h"
+#include "InterfaceArt.h"
 #include "Props.h"
 
 #include "content/ArtFolder.h"
@@ -10,30 +11,10 @@ using namespace qfcontent;
 
 namespace {
 
-constexpr Argb kRim = argb(255, 236, 214, 160);
-constexpr Argb kPanel = argb(230, 14, 26, 40);
-
-Image panel(int w, int h) {
-    Image img(w, h);
-    fillRoundedRect(img, 0.5f, 0.5f, float(w) - 1, float(h) - 1, 16, kRim);
-    fillRoundedRect(img, 3.5f, 3.5f, float(w) - 7, float(h) - 7, 13, kPanel);
-    return img;
-}
-
-Image plate(Demo& demo, int w, int h, Argb face, std::u16string_view caption) {
-    Image img(w, h);
-    fillRoundedRect(img, 0.5f, 0.5f, float(w) - 1, float(h) - 1, float(h) * 0.35f, kRim);
-    fillRoundedRect(img, 2.5f, 2.5f, float(w) - 5, float(h) - 5, float(h) * 0.35f - 2, face);
-    if (!caption.empty())
-        drawText(img, demo.text, (w - measureText(demo.text, caption)) / 2, (h - demo.text.lineHeight()) / 2, caption,
-                 kRim);
-    return img;
-}
-
 // The hint meter fills from the bottom as the hint charges.
 Image hintBar() {
     Image img(24, 96);
-    fillRoundedRect(img, 0.5f, 0.5f, 23, 95, 8, kRim);
+    fillRoundedRect(img, 0.5f, 0.5f, 23, 95, 8, kInterfaceRim);
     fillRoundedRect(img, 3.5f, 3.5f, 17, 89, 6, argb(255, 255, 214, 96));
     return img;
 }
@@ -78,7 +59,7 @@ Image slotWell(int size) {
 Image pagingArrow(bool right, Argb face) {
     Image img(28, 40);
     const float tip = right ? 24.0f : 4.0f, back = right ? 6.0f : 22.0f;
-    fillPolygon(img, {{back, 4}, {tip, 20}, {back, 36}}, kRim);
+    fillPolygon(img, {{back, 4}, {tip, 20}, {back, 36}}, kInterfaceRim);
     fillPolygon(img, {{back + (right ? 2.5f : -2.5f), 10}, {tip + (right ? -5.0f : 5.0f), 20},
                       {back + (right ? 2.5f : -2.5f), 30}},
                 face);
@@ -104,10 +85,10 @@ Image edgeArrow(int direction) {
 // in over the middle; chevrons at the edges show where the view scrolls.
 ArtFolder interfaceFolder(Demo& demo, int height) {
     ArtFolder f(1024, height);
-    const Argb button = argb(255, 40, 98, 128), pressed = argb(255, 24, 64, 88);
+    const Argb button = kInterfaceButton, pressed = kInterfacePressed;
     const int bar = height - 128, middle = height / 2 - 150;
 
-    f.addLayer("tofind_bar.png", "<static tofind=down>", 0, bar, panel(1024, 128));
+    f.addLayer("tofind_bar.png", "<static tofind=down>", 0, bar, paintPanel(1024, 128));
     f.addLayer("tofind_title.png", "<textarea=tofind_title tofind>", 24, bar + 10, Image(150, 32));
     f.addLayer("counter.png", "<textarea=counter tofind>", 24, bar + 60, Image(150, 40));
     f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=3 rows=2>", 184, bar + 16, Image(400, 96));
@@ -128,38 +109,38 @@ ArtFolder interfaceFolder(Demo& demo, int height) {
                pagingArrow(true, pressed));
 
     f.addLayer("hint_bar.png", "<bar=up hint tofind>", 822, bar + 16, hintBar());
-    f.addLayer("hint_button.png", "<button=hint tofind>", 852, bar + 10, plate(demo, 150, 34, button, u""));
-    f.addLayer("hint_button_pressed.png", "<button=hint pressed tofind>", 852, bar + 10, plate(demo, 150, 34, pressed, u""));
+    f.addLayer("hint_button.png", "<button=hint tofind>", 852, bar + 10, paintPlate(demo, 150, 34, button, u""));
+    f.addLayer("hint_button_pressed.png", "<button=hint pressed tofind>", 852, bar + 10, paintPlate(demo, 150, 34, pressed, u""));
     f.addLayer("hint_text.png", "<textarea=hint tofind>", 852, bar + 10, Image(150, 34));
-    f.addLayer("menu_button.png", "<static tofind>", 852, bar + 48, plate(demo, 150, 34, button, u"Menu"));
+    f.addLayer("menu_button.png", "<static tofind>", 852, bar + 48, paintPlate(demo, 150, 34, button, u"Menu"));
     f.addLayer("menu_text.png", "<textarea=menu tofind>", 852, bar + 48, Image(150, 34));
-    f.addLayer("help_button.png", "<static tofind>", 852, bar + 86, plate(demo, 150, 34, button, u"Help"));
+    f.addLayer("help_button.png", "<static tofind>", 852, bar + 86, paintPlate(demo, 150, 34, button, u"Help"));
     f.addLayer("help_text.png", "<textarea=help tofind>", 852, bar + 86, Image(150, 34));
 
-    f.addLayer("popup.png", "<static popup=fade>", 262, middle, panel(500, 260));
+    f.addLayer("popup.png", "<static popup=fade>", 262, middle, paintPanel(500, 260));
     f.addLayer("popup_text.png", "<textarea=popup popup>", 292, middle + 26, Image(440, 120));
-    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, plate(demo, 180, 52, button, u"Yes"));
-    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, plate(demo, 180, 52, pressed, u"Yes"));
-    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, plate(demo, 180, 52, button, u"No"));
-    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, plate(demo, 180, 52, pressed, u"No"));
+    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, paintPlate(demo, 180, 52, button, u"Yes"));
+    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, paintPlate(demo, 180, 52, pressed, u"Yes"));
+    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, paintPlate(demo, 180, 52, button, u"No"));
+    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, paintPlate(demo, 180, 52, pressed, u"No"));
 
-    f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, panel(700, 190));
+    f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, paintPanel(700, 190));
     f.addLayer("keeper.png", "<portait=keeper default dialog>", 178, 55, paintKeeperPortrait());
     f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 340, 64, Image(500, 120));
     f.addLayer("dialog_back.png", "<scroll=back_dialog dialog>", 340, 186, pagingArrow(false, button));
     f.addLayer("dialog_next.png", "<scroll=next_dialog dialog>", 380, 186, pagingArrow(true, button));
-    f.addLayer("dialog_close.png", "<button=close hide=dialog dialog>", 712, 184, plate(demo, 130, 34, button, u"OK"));
+    f.addLayer("dialog_close.png", "<button=close hide=dialog dialog>", 712, 184, paintPlate(demo, 130, 34, button, u"OK"));
     f.addLayer("dialog_close_pressed.png", "<button=close hide=dialog pressed dialog>", 712, 184,
-               plate(demo, 130, 34, pressed, u"OK"));
+               paintPlate(demo, 130, 34, pressed, u"OK"));
 
     // Two pages of help for the lighthouse, named by the help set its story line gives.
     f.addLayer("help_settings.png", "<pages=2 lang=helptext help>", 0, 0, Image(1, 1));
-    f.addLayer("help.png", "<static help=fade>", 212, middle - 20, panel(600, 300));
+    f.addLayer("help.png", "<static help=fade>", 212, middle - 20, paintPanel(600, 300));
     f.addLayer("help_chapter.png", "<textarea=chapter help>", 242, middle - 6, Image(540, 30));
     f.addLayer("help_box.png", "<textarea=helptext help>", 242, middle + 30, Image(540, 166));
     f.addLayer("help_back.png", "<scroll=back_help help>", 242, middle + 226, pagingArrow(false, button));
     f.addLayer("help_next.png", "<scroll=next_help help>", 282, middle + 226, pagingArrow(true, button));
-    f.addLayer("help_close.png", "<button=close hide=help help>", 652, middle + 224, plate(demo, 130, 40, button, u"Close"));
+    f.addLayer("help_close.png", "<button=close hide=help help>", 652, middle + 224, paintPlate(demo, 130, 40, button, u"Close"));
 
     f.addLayer("arrow_left.png", "<arrow=left>", 4, height / 2 - 20, edgeArrow(1));
     f.addLayer("arrow_right.png", "<arrow=right>", 980, height / 2 - 20, edgeArrow(3));

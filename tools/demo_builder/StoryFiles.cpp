@@ -22,6 +22,7 @@ const char* kGame =
     "<SetBackground=night>\n"
     // Scene steps go here: "RunAdventure" lines of the search on the cliff, in the order they are played.
     "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
+    "<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>\n"
     "<RunMastermind=mg_code Interface=MinigameInterface Chapter=night Help=mg_code>\n"
     "<RunCircles=mg_rings Interface=MinigameInterface Chapter=night Help=mg_rings>\n"
     // The dialog step goes here: the "RunDialog" line after the search.

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     writeMenuScreens(demo);
     writeLighthouseScene(demo);
     writeSceneInterface(demo);
+    writePierDialog(demo);
     writeSoundsAndMusic(demo);
     writeMinigames(demo);
     writeStoryProps(demo);
