@@ -4,8 +4,6 @@
 #include "ximage/ParamList.h"
 #include "ximage/PsdLayerList.h"
 
-#include <vector>
-
 namespace RUV {
 namespace {
 
@@ -39,14 +37,20 @@ void PreloadFolders(const ParamList& line, bool wide) {
     const bool forever = line.has("forever");
     for (const std::string& folder : *folders) {
         if (folder.empty()) break;
-        PsdLayerList layers;
-        layers.read(wide ? folder + "_169" : folder);
-        for (const PsdLayer& layer : layers.layers) {
-            Kest3::Picture* picture =
-                Kest3::BGLoader_kest3::Instance().GetImage(lowerAscii(folder + "/" + layer.file), kPreloadPriority);
+        for (const std::string& path : PreloadPicturePaths(folder, wide)) {
+            Kest3::Picture* picture = Kest3::BGLoader_kest3::Instance().GetImage(path, kPreloadPriority);
             if (picture) (forever ? keptForever() : preloadList()).push_back(picture);
         }
     }
+}
+
+std::vector<std::string> PreloadPicturePaths(const std::string& folder, bool wide) {
+    PsdLayerList layers;
+    layers.read(wide ? folder + "_169" : folder);
+    std::vector<std::string> paths;
+    paths.reserve(layers.layers.size());
+    for (const PsdLayer& layer : layers.layers) paths.push_back(lowerAscii(folder + "/" + layer.file));
+    return paths;
 }
 
 void ReleasePreloads() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <string>
+#include <vector>
 
 class ParamList;
 
@@ -11,6 +12,10 @@ namespace RUV {
 // read from "<folder>_169" while the pictures are named after the folder without it, lower-cased.
 // Unless the line has the bare key "forever", the handles join the preload list.
 void PreloadFolders(const ParamList& line, bool wide);
+
+// The pictures one folder of a "PreLoad" line names: its layer list is read from "<folder>_169" in
+// wide mode, and each layer's picture is named "<folder>/<file>", lower-cased.
+std::vector<std::string> PreloadPicturePaths(const std::string& folder, bool wide);
 
 // Releases every handle of the preload list and empties it. Pictures requested with "forever" stay.
 void ReleasePreloads();

@@ -171,7 +171,6 @@ private:
         const bool updateSounds = item.stepKind(line) != IGameItem::SceneLike;
         while (!item.isFinished()) {
             Kest3::BeginFrame();
-            Kest3::TimeMillis();
             if (updateSounds) SoundManager::Instance().update();
             item.frame();
             DrawSoftwareCursor();
