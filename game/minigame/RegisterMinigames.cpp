@@ -6,6 +6,7 @@
 #include "game/minigame/Circles.h"
 #include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
+#include "game/minigame/Puzzle.h"
 #include "game/story/StoryRegistry.h"
 
 namespace RUV::Minigame {
@@ -15,6 +16,7 @@ namespace {
 std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Mastermind") return std::make_unique<Mastermind>();
     if (name == "Circles") return std::make_unique<Circles>();
+    if (name == "Puzzle") return std::make_unique<Puzzle>();
     return std::make_unique<PendingMinigame>(name);
 }
 

@@ -59,6 +59,9 @@ qfcontent::ArtFolder interfaceFolder() {
     f.addLayer("dialog.png", "<static dialog=fade>", 212, 600, solid(700, 160, argb(255, 20, 60, 20)));
     f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 232, 610, qfcontent::Image(560, 80));
     f.addLayer("dialog_close.png", "<button=close hide=dialog dialog>", 812, 700, solid(80, 40, button));
+    f.addLayer("help.png", "<static help=fade>", 212, 100, solid(700, 160, argb(255, 60, 20, 20)));
+    f.addLayer("help_text.png", "<textarea=helptext help>", 232, 110, qfcontent::Image(560, 80));
+    f.addLayer("help_close.png", "<button=close hide=help help>", 812, 220, solid(80, 40, button));
     f.beginGroup("<xi=fx_minigame lifetime=400ms>");
     f.addLayer("fx.png", "<image>", 0, 0, solid(8, 8, argb(255, 255, 255, 255)));
     f.endGroup();
@@ -211,6 +214,12 @@ void answerLeave(RUV::IGameItem& item) {
     click(item, kMenuX, kMenuY);
     for (int n = 0; n < 30; ++n) frame(item);  // the popup fades in
     click(item, kYesX, kYesY);
+}
+
+void closeHelp(RUV::IGameItem& item) {
+    for (int n = 0; n < 30; ++n) frame(item);  // the help box slides in
+    click(item, kHelpCloseX, kHelpCloseY);
+    for (int n = 0; n < 30; ++n) frame(item);  // and out
 }
 
 void useHint(RUV::IGameItem& item) {

@@ -20,12 +20,14 @@ namespace mgtest {
 
 // The interface every test minigame loads: a hint button in the top left corner (0..80, 0..40), a
 // menu button beside it (100..180, 0..40), the leave popup with its "yes" button at (412..612, 500..550),
-// the dialog box with a close button at (812..892, 700..740), and the "fx_minigame" effect.
+// the dialog box with a close button at (812..892, 700..740), the help box with a close button at
+// (812..892, 220..260), and the "fx_minigame" effect.
 constexpr const char* kInterface = "mg_interface";
 constexpr int kHintX = 40, kHintY = 20;
 constexpr int kMenuX = 140, kMenuY = 20;
 constexpr int kYesX = 512, kYesY = 525;
 constexpr int kDialogCloseX = 852, kDialogCloseY = 720;
+constexpr int kHelpCloseX = 852, kHelpCloseY = 240;
 
 // The data root (the working directory); created once per process.
 const std::string& dataRoot();
@@ -68,6 +70,8 @@ void click(RUV::IGameItem& item, int x, int y);
 void drag(RUV::IGameItem& item, int fromX, int fromY, int toX, int toY);
 // Opens the leave popup with the menu button and answers "yes".
 void answerLeave(RUV::IGameItem& item);
+// Closes the help box a minigame opened at its start, as a player would.
+void closeHelp(RUV::IGameItem& item);
 // Fills the hint meter and presses the hint button.
 void useHint(RUV::IGameItem& item);
 
