@@ -45,6 +45,8 @@ public:
 
     void play(const std::string& storyFile) {
         lines_ = ParseStoryLines(ReadStoryFile(storyFile));
+        names_ = registry_.stepNames();
+        computeKindsAhead();
         HintChargeBase() = 0;
         loadPosition();
         if (stepIndex_ > 0) restoreBeforeResumePoint();
@@ -109,29 +111,40 @@ private:
         item->destroy();
     }
 
+    // For every line, the kind of the first later line whose step is not instant: once with the last
+    // line (what an instant command leads up to) and once without it (the following step's kind).
+    // Worked out once per run, so a long story of instant or unknown lines costs no rescans.
+    void computeKindsAhead() {
+        const int count = lineCount();
+        aheadWithLast_.assign(static_cast<std::size_t>(count) + 1, IGameItem::Instant);
+        aheadWithoutLast_.assign(static_cast<std::size_t>(count) + 1, IGameItem::NoFurtherStep);
+        for (int i = count - 1; i >= 0; --i) {
+            const std::size_t at = static_cast<std::size_t>(i);
+            const ParamList& line = *lines_[at];
+            IGameItem* item = firstItemOf(line);
+            const int kind = item ? item->stepKind(line) : IGameItem::Instant;
+            const bool decides = item && kind != IGameItem::Instant;
+            aheadWithLast_[at] = decides ? kind : aheadWithLast_[at + 1];
+            // The last line is never looked at for the following step's kind.
+            aheadWithoutLast_[at] = decides && i != count - 1 ? kind : aheadWithoutLast_[at + 1];
+        }
+    }
+
     // The item of the first registered name among the line's keys, or nullptr.
     IGameItem* firstItemOf(const ParamList& line) const {
-        for (const std::string& name : registry_.stepNames()) {
+        for (const std::string& name : names_) {
             if (line.has(name)) return registry_.find(name);
         }
         return nullptr;
     }
 
-    // The kind of the first line in [from, to) whose step is not instant, or `none`.
-    int kindAhead(int from, int to, int none) const {
-        for (int i = from; i < to; ++i) {
-            const ParamList& line = *lines_[static_cast<std::size_t>(i)];
-            IGameItem* item = firstItemOf(line);
-            if (!item) continue;
-            const int kind = item->stepKind(line);
-            if (kind != IGameItem::Instant) return kind;
-        }
-        return none;
+    int kindAhead(const std::vector<int>& table, int from) const {
+        return table[static_cast<std::size_t>(std::min(from, lineCount()))];
     }
 
     void playLine(const ParamList& line) {
         bool named = false;
-        for (const std::string& name : registry_.stepNames()) {
+        for (const std::string& name : names_) {
             if (!line.has(name)) continue;
             named = true;
             // The player left during the line's first step; the second must not start.
@@ -151,8 +164,8 @@ private:
     void playStep(const std::string& name, IGameItem& item, const ParamList& line) {
         int kind = item.stepKind(line);
         // An instant command fades like the step it leads up to.
-        if (kind == IGameItem::Instant) kind = kindAhead(stepIndex_ + 1, lineCount(), IGameItem::Instant);
-        const int nextKind = kindAhead(stepIndex_ + 1, lineCount() - 1, IGameItem::NoFurtherStep);
+        if (kind == IGameItem::Instant) kind = kindAhead(aheadWithLast_, stepIndex_ + 1);
+        const int nextKind = kindAhead(aheadWithoutLast_, stepIndex_ + 1);
         playTime_ -= Kest3::TimeMillis();
 
         IGameItem::StartArgs args;
@@ -213,6 +226,9 @@ private:
     ILoading& loadingA_;
     ILoading& loadingB_;
     Lines lines_;
+    std::vector<std::string> names_;    // the step table's names in the order lines are matched
+    std::vector<int> aheadWithLast_;    // per line index, see computeKindsAhead; one extra entry at the end
+    std::vector<int> aheadWithoutLast_;
     int stepIndex_ = 0;
     int64_t playTime_ = 0;
     bool leave_ = false;
