@@ -120,7 +120,7 @@ DraughtsBoard::Choice DraughtsBoard::chooseOpponentMove() const {
     return {};
 }
 
-bool DraughtsBoard::performChoice(const Choice& choice, Option* performed) {
+bool DraughtsBoard::findChoice(const Choice& choice, Option* found) const {
     int captureSkip = choice.captureSkip;
     int moveSkip = choice.moveSkip;
     for (const Option& option : options(choice.x, choice.y)) {
@@ -130,11 +130,18 @@ bool DraughtsBoard::performChoice(const Choice& choice, Option* performed) {
             --skip;
             continue;
         }
-        perform(choice.x, choice.y, option);
-        if (performed) *performed = option;
+        *found = option;
         return true;
     }
     return false;
+}
+
+bool DraughtsBoard::performChoice(const Choice& choice, Option* performed) {
+    Option option;
+    if (!findChoice(choice, &option)) return false;
+    perform(choice.x, choice.y, option);
+    if (performed) *performed = option;
+    return true;
 }
 
 } // namespace RUV::Minigame

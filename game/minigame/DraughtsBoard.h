@@ -52,6 +52,8 @@ public:
     // The opponent's preference: the pieces with the most captures, else those with the most steps,
     // one of them at random, and one of its options at random. Prints the routine's console lines.
     Choice chooseOpponentMove() const;
+    // The option that `choice` skips to; false when there is none.
+    bool findChoice(const Choice& choice, Option* found) const;
     // Performs the option that `choice` skips to; false (board unchanged) when there is none.
     bool performChoice(const Choice& choice, Option* performed = nullptr);
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "game/minigame/Checkers.h"
 #include "game/minigame/Circles.h"
 #include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
@@ -17,6 +18,8 @@ std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Mastermind") return std::make_unique<Mastermind>();
     if (name == "Circles") return std::make_unique<Circles>();
     if (name == "Puzzle") return std::make_unique<Puzzle>();
+    if (name == "Checkers") return std::make_unique<Checkers>();
+    if (name == "Mikstury") return std::make_unique<Mikstury>();
     return std::make_unique<PendingMinigame>(name);
 }
 
