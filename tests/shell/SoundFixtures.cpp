@@ -8,13 +8,7 @@ namespace {
 
 void writeTone(const std::filesystem::path& path, float frequency, float seconds) {
     std::filesystem::create_directories(path.parent_path());
-    qfcontent::Pcm pcm = qfcontent::silence(seconds, 44100, 1);
-    qfcontent::Envelope steady;
-    steady.attack = 0;
-    steady.halfLife = 0;
-    steady.release = 0;
-    qfcontent::addTone(pcm, 0, seconds, frequency, 0.5f, steady);
-    qfcontent::writeOggVorbis(path, pcm, 0.5f);
+    qfcontent::writeOggVorbis(path, qfcontent::steadyTone(seconds, frequency, 0.5f), 0.5f);
 }
 
 } // namespace

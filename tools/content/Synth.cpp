@@ -54,6 +54,12 @@ Pcm silence(float seconds, int rate, int channels) {
     return pcm;
 }
 
+Pcm steadyTone(float seconds, float frequency, float amplitude, int rate) {
+    Pcm pcm = silence(seconds, rate, 1);
+    addTone(pcm, 0, seconds, frequency, amplitude, Envelope{0.0f, 0.0f, 0.0f});
+    return pcm;
+}
+
 void addTone(Pcm& pcm, float start, float duration, float frequency, float amplitude, const Envelope& envelope,
              Wave wave, float pan) {
     auto [first, last] = frameSpan(pcm, start, duration);

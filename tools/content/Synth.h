@@ -20,6 +20,10 @@ Pcm silence(float seconds, int rate = 22050, int channels = 1);
 void addTone(Pcm& pcm, float start, float duration, float frequency, float amplitude, const Envelope& envelope,
              Wave wave = Wave::Sine, float pan = 0.0f);
 
+// One plain sine at a constant level from the first sample to the last, mono: a test tone whose
+// frequency a measurement can pick out of a mix, and which loops without a click at whole periods.
+Pcm steadyTone(float seconds, float frequency, float amplitude, int rate = 44100);
+
 // A struck metal sound: a few inharmonic partials, each decaying at its own pace.
 void addBell(Pcm& pcm, float start, float duration, float frequency, float amplitude, float pan = 0.0f);
 
