@@ -20,12 +20,11 @@ const char* kGame =
     "<RunSound=foghorn Instant Volume=80>\n"
     "<RunText=horn Time=3500 AllowClick Color=c8d8ff Background=night>\n"
     "<SetBackground=night>\n"
-    // Scene steps go here: "RunAdventure" lines of the search on the cliff, in the order they are played.
+    // The search on the cliff, in the order it is played: scenes, the talk on the pier, the minigames.
     "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
     "<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>\n"
     "<RunMastermind=mg_code Interface=MinigameInterface Chapter=night Help=mg_code>\n"
     "<RunCircles=mg_rings Interface=MinigameInterface Chapter=night Help=mg_rings>\n"
-    // The dialog step goes here: the "RunDialog" line after the search.
     "<StopMusic>\n"
     "<UnLoad>\n"
     "<RunText=calm Time=3000 AllowClick Color=c8d8ff Background=night>\n"
