@@ -81,6 +81,8 @@ public:
     void reloadAll();
     void loadStaticLoadingScreen(const std::string& path);
     void loadDynamicLoadingScreen(const std::string& path);
+    Screen* staticLoadingScreen() { return staticLoading_.get(); }
+    Screen* dynamicLoadingScreen() { return dynamicLoading_.get(); }
 
     // ---- on-screen keyboard (off unless switched on) -------------------------------------------------
     void setKeyboardEnabled(bool enabled) { keyboardEnabled_ = enabled; }

@@ -114,4 +114,38 @@ TEST_F(ScreenSwitch, AttachedCommandsRunAfterTheControlsUpdateAndWhenItIsHidden)
     EXPECT_FALSE(manager.attachCommands("a/caption", Super_Control::LinkGeneral, "if(clicked(a/x)){"));
 }
 
+TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
+    ArtFolder loading(1024, 768);
+    guitest::addSettings(loading, "screen.png", "<screen fadein_time=0.05 fadeout_time=0.05 fadein=black fadeout=black>");
+    loading.beginGroup("<label name=wait>");
+    loading.addLayer("wait.png", "<label text=wait>", 10, 10, solid(100, 20, 0));
+    loading.endGroup();
+    ASSERT_TRUE(loading.write(dir_.path() / "loading"));
+    const std::string a = writeScreen(dir_, "a", kRed);
+    ArtFolder slow(1024, 768);
+    guitest::addSettings(slow, "screen.png",
+                         "<screen loading_screen=static loading_screen_file=loading fadein_time=0.1 fadein=black>");
+    slow.beginGroup("<name=paint>");
+    slow.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, kBlue));
+    slow.endGroup();
+    ASSERT_TRUE(slow.write(dir_.path() / "slow"));
+
+    ScreenManager manager;
+    manager.goTo(a, true);
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    manager.load(dir_.str() + "/slow");
+    Screen* cover = manager.staticLoadingScreen();
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->name(), "loading");
+    EXPECT_EQ(manager.getText("loading/wait"), u"wait") << "the loading screen is the last place a name is looked for";
+
+    manager.goTo(dir_.str() + "/slow", false);
+    for (int i = 0; i < 400 && manager.currentName() != "slow"; ++i) guitest::frame(manager);
+    ASSERT_EQ(manager.currentName(), "slow");
+    EXPECT_EQ(cover->state(), Screen::Left) << "it entered and left around the switch";
+    EXPECT_FALSE(cover->acquired());
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF));
+}
+
 } // namespace
