@@ -50,6 +50,17 @@ void makeRelative(KeyArt& art) {
 
 } // namespace
 
+std::vector<ControlPicture*> KeyboardLayout::pictures() {
+    std::vector<ControlPicture*> all{&background, &textField, &letter.normal, &letter.click, &hintLetter.normal,
+                                     &hintLetter.click};
+    for (ControlPicture& piece : hintPieces) all.push_back(&piece);
+    for (KeyArt& art : functionKeys) {
+        all.push_back(&art.normal);
+        all.push_back(&art.click);
+    }
+    return all;
+}
+
 bool KeyboardLayout::read(const std::string& folder) {
     PsdLayerList list;
     list.read(folder);

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <vector>
 
 #include "gui/ControlPicture.h"
 
@@ -31,6 +32,8 @@ struct KeyboardLayout {
 
     // False (and one console line) when the folder has no layer list.
     bool read(const std::string& folder);
+    // Every picture of the layout (loaded while the keyboard exists).
+    std::vector<ControlPicture*> pictures();
 
     int documentWidth = 0, documentHeight = 0;
     KeyArt letter;

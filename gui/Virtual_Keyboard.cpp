@@ -80,14 +80,7 @@ bool Virtual_Keyboard::init(uint32_t languages, std::string folder, int orientat
     if (layout_.hasTextField) panelTop_ = std::min(panelTop_, layout_.textField.y + shiftY_);
     panelHeight_ = std::max(screenHeight - panelTop_, 0);
 
-    for (ControlPicture* picture : {&layout_.background, &layout_.textField, &layout_.letter.normal,
-                                    &layout_.letter.click, &layout_.hintLetter.normal, &layout_.hintLetter.click})
-        picture->acquire();
-    for (ControlPicture& piece : layout_.hintPieces) piece.acquire();
-    for (KeyArt& art : layout_.functionKeys) {
-        art.normal.acquire();
-        art.click.acquire();
-    }
+    for (ControlPicture* picture : layout_.pictures()) picture->acquire();
     ready_ = true;
     reset();
     return true;
@@ -127,14 +120,7 @@ void Virtual_Keyboard::placeKeys() {
 }
 
 void Virtual_Keyboard::release() {
-    for (ControlPicture* picture : {&layout_.background, &layout_.textField, &layout_.letter.normal,
-                                    &layout_.letter.click, &layout_.hintLetter.normal, &layout_.hintLetter.click})
-        picture->release();
-    for (ControlPicture& piece : layout_.hintPieces) piece.release();
-    for (KeyArt& art : layout_.functionKeys) {
-        art.normal.release();
-        art.click.release();
-    }
+    for (ControlPicture* picture : layout_.pictures()) picture->release();
     tap_.reset();
     font_.reset();
     ready_ = false;

@@ -2,6 +2,7 @@
 // engine's input pipeline and judged by control state and by the pixels drawn.
 #include <gtest/gtest.h>
 
+#include "ControlScreens.h"
 #include "GuiHarness.h"
 #include "gui/ScreenManager.h"
 #include "support/TempDir.h"
@@ -37,10 +38,7 @@ class Buttons : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(guitest::startWindow());
-        ArtFolder f(1024, 768);
-        f.beginGroup("<name=ground>");
-        f.addLayer("ground.png", "<panel>", 0, 0, solid(1024, 768, kGround));
-        f.endGroup();
+        ArtFolder f = guitest::screenOnGround(kGround);
         f.beginGroup("<button name=half>");
         f.addLayer("half_n.png", "<normal>", 100, 100, leftHalf(kRed));
         f.addLayer("half_c.png", "<clicked>", 100, 100, leftHalf(kBlue));
@@ -60,29 +58,12 @@ protected:
         addButton(f, "<button name=locked link=other disable>", 300, 500);
         ASSERT_TRUE(f.write(dir_.path() / "main"));
 
-        ArtFolder other(1024, 768);
-        other.beginGroup("<name=ground>");
-        other.addLayer("ground.png", "<panel>", 0, 0, solid(1024, 768, kBlue));
-        other.endGroup();
-        ASSERT_TRUE(other.write(dir_.path() / "other"));
-
-        manager_.goTo(dir_.str() + "/main", true);
-        for (int i = 0; i < 10 && manager_.currentState() != Screen::Shown; ++i) guitest::frame(manager_);
-        ASSERT_EQ(manager_.currentState(), Screen::Shown);
+        ASSERT_TRUE(guitest::screenOnGround(kBlue).write(dir_.path() / "other"));
+        ASSERT_TRUE(guitest::showScreen(manager_, dir_.str() + "/main"));
     }
 
-    // Presses at one point, holds over two updates, releases at another; true when `control` reported
-    // a click in one of the updates that followed.
     bool clickReported(const std::string& control, int fromX, int fromY, int toX, int toY) {
-        guitest::pointerDown(fromX, fromY);
-        guitest::frames(manager_, 2);
-        guitest::pointerUp(toX, toY);
-        bool clicked = false;
-        for (int i = 0; i < 3; ++i) {
-            guitest::frame(manager_);
-            clicked = clicked || manager_.clicked("main/" + control);
-        }
-        return clicked;
+        return guitest::clickSeen(manager_, "main/" + control, fromX, fromY, toX, toY);
     }
 
     void clickAt(int x, int y) { clickReported("", x, y, x, y); }
@@ -123,13 +104,7 @@ TEST_F(Buttons, DraggingOffCancelsAndDraggingBackShowsItDownAgain) {
     guitest::pointerMove(120, 125);
     guitest::frames(manager_, 2);
     EXPECT_TRUE(manager_.pressed("main/half"));
-    guitest::pointerUp(120, 125);
-    bool clicked = false;
-    for (int i = 0; i < 3; ++i) {
-        guitest::frame(manager_);
-        clicked = clicked || manager_.clicked("main/half");
-    }
-    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(guitest::clickSeen(manager_, "main/half", 120, 125, 120, 125)) << "released over it: a click";
 }
 
 TEST_F(Buttons, StatePicturesFollowThePointer) {

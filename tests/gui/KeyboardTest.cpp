@@ -3,6 +3,7 @@
 // languages switch, and the open panel takes the pointer from the screen below it.
 #include <gtest/gtest.h>
 
+#include "ControlScreens.h"
 #include "GuiHarness.h"
 #include "content/KeyboardFolder.h"
 #include "engine/platform/Input.h"
@@ -26,10 +27,7 @@ protected:
         ASSERT_TRUE(face.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 24));
         ASSERT_TRUE(qfcontent::writeKeyboardFolder(dir_.path() / "Data/Keyboard", face,
                                                    qfcontent::defaultKeyboardCharacters()));
-        ArtFolder f(1024, 768);
-        f.beginGroup("<name=ground>");
-        f.addLayer("ground.png", "<panel>", 0, 0, solid(1024, 768, kGround));
-        f.endGroup();
+        ArtFolder f = guitest::screenOnGround(kGround);
         f.beginGroup("<textbox name=entry max=6>");
         f.addLayer("field.png", "<normal>", 100, 100, solid(400, 40, kField));
         f.addLayer("area.png", "<area>", 100, 100, solid(400, 40, 0));
@@ -41,9 +39,7 @@ protected:
         f.endGroup();
         ASSERT_TRUE(f.write(dir_.path() / "form"));
         manager_.setKeyboardEnabled(true);
-        manager_.goTo(dir_.str() + "/form", true);
-        for (int i = 0; i < 10 && manager_.currentState() != Screen::Shown; ++i) guitest::frame(manager_);
-        ASSERT_EQ(manager_.currentState(), Screen::Shown);
+        ASSERT_TRUE(guitest::showScreen(manager_, dir_.str() + "/form"));
         ASSERT_NE(keyboard(), nullptr) << "built from Data/Keyboard/ in the working folder";
     }
 
@@ -139,30 +135,13 @@ TEST_F(OnScreenKeyboard, SymbolPagesAndLanguagesChangeWhatTheKeysShow) {
 }
 
 TEST_F(OnScreenKeyboard, TheOpenPanelTakesThePointerFromTheScreen) {
-    guitest::click(manager_, 20, 750);
-    EXPECT_FALSE(manager_.pressed("form/under"));
-    bool clicked = false;
-    guitest::pointerDown(20, 750);
-    guitest::frames(manager_, 2);
-    guitest::pointerUp(20, 750);
-    for (int i = 0; i < 3; ++i) {
-        guitest::frame(manager_);
-        clicked = clicked || manager_.clicked("form/under");
-    }
-    ASSERT_TRUE(clicked) << "with the keyboard closed the button below takes clicks";
+    ASSERT_TRUE(guitest::clickSeen(manager_, "form/under", 20, 750, 20, 750))
+        << "with the keyboard closed the button below takes clicks";
 
     openByClickingTheBox();
     std::vector<uint32_t> pixels = guitest::frameAndGrab(manager_);
     EXPECT_FALSE(guitest::nearRgb(pixels, 20, 750, kButton & 0xFFFFFF)) << "the panel covers the button";
-    clicked = false;
-    guitest::pointerDown(20, 750);
-    guitest::frames(manager_, 2);
-    guitest::pointerUp(20, 750);
-    for (int i = 0; i < 3; ++i) {
-        guitest::frame(manager_);
-        clicked = clicked || manager_.clicked("form/under");
-    }
-    EXPECT_FALSE(clicked);
+    EXPECT_FALSE(guitest::clickSeen(manager_, "form/under", 20, 750, 20, 750));
 }
 
 TEST(OnScreenKeyboardSetup, NoLanguageOrNoFolderGivesNoKeyboard) {

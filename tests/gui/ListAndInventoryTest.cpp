@@ -2,6 +2,7 @@
 // clicks that select, the list operations, a list without cells, and objects dragged between slots.
 #include <gtest/gtest.h>
 
+#include "ControlScreens.h"
 #include "GuiHarness.h"
 #include "gui/ScreenManager.h"
 #include "gui/Sub_List.h"
@@ -55,10 +56,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(guitest::startWindow()); }
 
     void open(bool withBrokenList = false) {
-        ArtFolder f(1024, 768);
-        f.beginGroup("<name=ground>");
-        f.addLayer("ground.png", "<panel>", 0, 0, solid(1024, 768, kGround));
-        f.endGroup();
+        ArtFolder f = guitest::screenOnGround(kGround);
         addColumnList(f);
         addInventory(f);
         if (withBrokenList) {
@@ -70,9 +68,7 @@ protected:
             f.endGroup();
         }
         ASSERT_TRUE(f.write(dir_.path() / "lists"));
-        manager_.goTo(dir_.str() + "/lists", true);
-        for (int i = 0; i < 10 && manager_.currentState() != Screen::Shown; ++i) guitest::frame(manager_);
-        ASSERT_EQ(manager_.currentState(), Screen::Shown);
+        ASSERT_TRUE(guitest::showScreen(manager_, dir_.str() + "/lists"));
     }
 
     Sub_List& list() { return dynamic_cast<Sub_List&>(*manager_.findControl("lists/col")->object); }
@@ -185,22 +181,12 @@ TEST_F(ListAndInventory, AnObjectDragsFromTheTopAndSnapsOntoASlot) {
     EXPECT_TRUE(guitest::nearRgb(pixels, 605, 105, kRed & 0xFFFFFF)) << "the red object stayed";
 
     // Ten pixels from the slot is too far: it stays where it was dropped.
-    guitest::pointerDown(730, 330);
-    guitest::frames(manager_, 2);
-    guitest::pointerMove(740, 330);
-    guitest::frames(manager_, 2);
-    guitest::pointerUp(740, 330);
-    guitest::frames(manager_, 2);
+    guitest::dragPointer(manager_, 730, 330, 740, 330);
     pixels = guitest::frameAndGrab(manager_);
     EXPECT_TRUE(guitest::nearRgb(pixels, 755, 340, kGreen & 0xFFFFFF)) << "left at (720, 310)";
 
     // The red object, picked up, is drawn over the green one from then on.
-    guitest::pointerDown(605, 105);
-    guitest::frames(manager_, 2);
-    guitest::pointerMove(735, 325);
-    guitest::frames(manager_, 2);
-    guitest::pointerUp(735, 325);
-    guitest::frames(manager_, 2);
+    guitest::dragPointer(manager_, 605, 105, 735, 325);
     EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager_), 745, 335, kRed & 0xFFFFFF));
 }
 

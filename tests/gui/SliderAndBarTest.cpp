@@ -2,6 +2,7 @@
 // bar draws in pixels and clicks on discrete bars, with the descriptions that would divide by zero.
 #include <gtest/gtest.h>
 
+#include "ControlScreens.h"
 #include "GuiHarness.h"
 #include "gui/ScreenManager.h"
 #include "support/CaptureStdout.h"
@@ -44,10 +45,7 @@ class SliderAndBar : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(guitest::startWindow());
-        ArtFolder f(1024, 768);
-        f.beginGroup("<name=ground>");
-        f.addLayer("ground.png", "<panel>", 0, 0, solid(1024, 768, kGround));
-        f.endGroup();
+        ArtFolder f = guitest::screenOnGround(kGround);
         addSlider(f, "<slider name=vol val=0.5 step=0.1>", 100);
         addSlider(f, "<slider name=quarter val=0.5 step=0.25>", 170);
         addSlider(f, "<slider name=free val=0.5 step=0>", 240);
@@ -56,9 +54,7 @@ protected:
         addBar(f, "<progressbar name=steps type=discrete clickable val=0.25>", 300, 25);
         addBar(f, "<progressbar name=flat val=1 type=discrete clickable>", 500, 10, 500);
         ASSERT_TRUE(f.write(dir_.path() / "values"));
-        manager_.goTo(dir_.str() + "/values", true);
-        for (int i = 0; i < 10 && manager_.currentState() != Screen::Shown; ++i) guitest::frame(manager_);
-        ASSERT_EQ(manager_.currentState(), Screen::Shown);
+        ASSERT_TRUE(guitest::showScreen(manager_, dir_.str() + "/values"));
     }
 
     float value(const std::string& control) { return manager_.getValue("values/" + control); }
@@ -129,12 +125,7 @@ TEST_F(SliderAndBar, AStepOfZeroKeepsTheValueAndATrackOfNoLengthIgnoresTheKnob) 
     guitest::pointerUp(337, 260);
     guitest::frames(manager_, 2);
 
-    guitest::pointerDown(210, 330);  // the knob of the slider without a track
-    guitest::frames(manager_, 2);
-    guitest::pointerMove(300, 330);
-    guitest::frames(manager_, 2);
-    guitest::pointerUp(300, 330);
-    guitest::frames(manager_, 2);
+    guitest::dragPointer(manager_, 210, 330, 300, 330);  // the knob of the slider without a track
     EXPECT_EQ(value("notrack"), 0.5f);
 }
 
