@@ -23,6 +23,7 @@ void writeFonts(Demo& demo);
 void writeFixedPictures(Demo& demo);
 void writeMenuScreens(Demo& demo);
 void writeLighthouseScene(Demo& demo);
+void writeLampRoomScene(Demo& demo);
 void writeSceneInterface(Demo& demo);
 void writePierDialog(Demo& demo);
 void writeSoundsAndMusic(Demo& demo);

@@ -68,6 +68,7 @@ The light shines, and the ships find their way home.^
 <bell>Ship's bell^
 <oilcan>Oil can^
 <starfish>Starfish^
+<anchor>Little anchor^
 [/inventory]
 
 [lighthouse]

@@ -13,6 +13,7 @@ const char* kStartup = "<RunText=welcome Time=2000 AllowClick Color=fff4d6>\n";
 // comes back whenever the player continues); the interface's only until the search is over.
 const char* kGame =
     "<PreLoad=data/Lighthouse forever>\n"
+    "<PreLoad=data/Lamproom forever>\n"
     "<PreLoad=data/Interface>\n"
     "<RunMusic=tide.wav Volume=60>\n"
     "<RunText=storm Time=4000 AllowClick Chapter=night Background=night>\n"
@@ -21,7 +22,8 @@ const char* kGame =
     "<RunText=horn Time=3500 AllowClick Color=c8d8ff Background=night>\n"
     "<SetBackground=night>\n"
     // The search on the cliff, in the order it is played: scenes, the talk on the pier, the minigames.
-    "<RunAdventure=Lighthouse Interface=Interface Chapter=night Help=lighthouse>\n"
+    // The scene has two screens: the cliff, and the lamp room up the stairs behind the tower door.
+    "<RunAdventure=Lighthouse,Lamproom Interface=Interface Chapter=night Help=lighthouse>\n"
     "<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>\n"
     "<RunMastermind=mg_code Interface=MinigameInterface Chapter=night Help=mg_code>\n"
     "<RunCircles=mg_rings Interface=MinigameInterface Chapter=night Help=mg_rings>\n"

@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     writeFixedPictures(demo);
     writeMenuScreens(demo);
     writeLighthouseScene(demo);
+    writeLampRoomScene(demo);
     writeSceneInterface(demo);
     writePierDialog(demo);
     writeSoundsAndMusic(demo);
