@@ -17,6 +17,7 @@
 #include "game/SaveFile.h"
 #include "game/SaveFormat.h"
 #include "game/ShellGlobals.h"
+#include "game/minigame/RegisterMinigames.h"
 #include "game/sound/SoundManager.h"
 #include "game/story/StoryRegistry.h"
 #include "gui/ScreenManager.h"
@@ -101,7 +102,7 @@ void RunFrontEnd() {
 
     {
         StoryRegistry startup;
-        startup.registerGroups(nullptr);
+        startup.registerGroups(&Minigame::RegisterMinigames);
         startup.run("Data/startup.txt", IsWideDisplayMode(options.displayMode), Loading::BlankScreen(),
                     Loading::BlankScreen());
         startup.clear();
@@ -120,7 +121,7 @@ void RunFrontEnd() {
     frontEnd.openFirstScreens();
 
     DefaultTextColour() = 0xFF000000u;
-    game.registerGroups(nullptr);
+    game.registerGroups(&Minigame::RegisterMinigames);
     game.attachSaveRecord(&saveRecord);
     // The screens were read before the display mode could choose their art.
     screens.reloadAll();
