@@ -193,7 +193,18 @@ std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
 
     Stage story;
     story.name = "the story plays its steps, saving after each, and the menus return at its end";
-    story.action = [&layout](Session& s) { return clickControl(s, layout, "start", "game"); };
+    story.action = [&layout](Session& s) -> std::string {
+        size_t from = s.game.output().size();
+        if (std::string problem = clickControl(s, layout, "start", "game"); !problem.empty()) return problem;
+        // A player clicks through the texts and pictures that wait for a click, until the menus return.
+        return pollUntil(
+            [&]() -> std::string {
+                if (s.game.output().find("PO WYJSCIU SAVE LOCATION:", from) != std::string::npos) return {};
+                s.click(512, 700);
+                return "the story did not return to the menus\n";
+            },
+            90s);
+    };
     story.consoleLines = {"-------- Saved line 1!", "-------- Saved line 2!", "-------- Saved line 3!",
                           "PO WYJSCIU SAVE LOCATION: 1\n"};
     story.pixels = {probe(layout, "start")};
@@ -202,7 +213,7 @@ std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
             return saveInt(bytes, 16) == 0 ? std::string() : "the stored step value is not 0 after the end\n";
         });
     };
-    story.timeout = 60s;
+    story.timeout = 100s;
     stages.push_back(story);
 
     stages.push_back(clickStage(layout, "start/change opens the profile list", "start", "change", "select_profile"));

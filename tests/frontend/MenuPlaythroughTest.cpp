@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "DemoFiles.h"
 #include "MenuLayout.h"
@@ -65,16 +66,19 @@ std::string startGame(Session& session, const qftest::TempDir& dir) {
            session.game.output();
 }
 
-// The demo's story without its hidden-object scene, which the scenes' own stages play: the menus'
-// stages need a story that ends by itself.
-void dropSceneSteps(const qftest::TempDir& dir) {
-    std::filesystem::path story = dir.path() / "Data" / "game.txt";
-    std::string text = qfe2e::readBytes(story), kept;
+// The demo's story with its command steps only: scenes, dialogs and minigames are played by their own
+// stages, and the menus' stages need a story that a few clicks take to its end.
+void keepCommandSteps(const qftest::TempDir& dir) {
+    static const std::set<std::string> kCommands = {"SetBackground", "RunMusic", "StopMusic", "PreLoad", "UnLoad",
+                                                    "RunText",       "RunSound", "RunImage",  "EndGame"};
+    std::string text = qfe2e::readBytes(dir.path() / "Data" / "game.txt"), kept;
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         end = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(at, end - at);
-        if (line.find("RunAdventure") == std::string::npos) kept += line;
+        size_t open = line.find('<');
+        std::string step = open == std::string::npos ? "" : line.substr(open + 1, line.find_first_of("= >", open + 1) - open - 1);
+        if (kCommands.count(step)) kept += line;
         at = end;
     }
     dir.write("Data/game.txt", kept);
@@ -89,7 +93,7 @@ TEST(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
     qftest::TempDir dir;
     std::string failure;
     ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
-    dropSceneSteps(dir);
+    keepCommandSteps(dir);
     // No profile yet, but windowed: without any save file the game starts in full screen, where the
     // pointer is captured and absolute moves do not reach the menus.
     seedSave(dir, {{}, {}, {}}, {});
