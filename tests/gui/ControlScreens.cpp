@@ -1,6 +1,8 @@
 #include "ControlScreens.h"
 
 #include "GuiHarness.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
 #include "gui/ScreenManager.h"
 
 namespace guitest {
@@ -39,5 +41,20 @@ void dragPointer(ScreenManager& manager, int fromX, int fromY, int toX, int toY)
     pointerUp(toX, toY);
     frames(manager, 2);
 }
+
+namespace {
+
+void queueKey(int32_t kind, int code) {
+    Kest3::DeviceEvent event;
+    event.kind = kind;
+    event.time = Kest3::TimeMicros();
+    event.x = code;
+    Kest3::QueueDeviceEvent(event);
+}
+
+} // namespace
+
+void keyDown(int code) { queueKey(Kest3::DeviceKeyDown, code); }
+void keyUp(int code) { queueKey(Kest3::DeviceKeyUp, code); }
 
 } // namespace guitest

@@ -21,4 +21,8 @@ bool clickSeen(ScreenManager& manager, const std::string& control, int fromX, in
 // see the release.
 void dragPointer(ScreenManager& manager, int fromX, int fromY, int toX, int toY);
 
+// A key of the engine's key array (arrows 130 to 133) going down or up, as a device event stamped now.
+void keyDown(int code);
+void keyUp(int code);
+
 } // namespace guitest

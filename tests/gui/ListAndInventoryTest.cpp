@@ -41,6 +41,21 @@ void addColumnList(ArtFolder& f) {
     f.endGroup();
 }
 
+// Three cells 60 x 60 in a row from (100, 600) that keep the middle one selected.
+void addWheel(ArtFolder& f) {
+    f.beginGroup("<list name=wheel x=3 y=1 dx=-1 dy=1 autoselect>");
+    f.addLayer("wheel_normal.png", "<normal>", 100, 600, solid(58, 58, kCell));
+    f.addLayer("wheel_clicked.png", "<clicked>", 100, 600, solid(58, 58, kSelected));
+    f.addLayer("wheel_area.png", "<area>", 100, 600, solid(58, 58, 0));
+    f.addLayer("wheel_area2.png", "<area2>", 160, 600, solid(58, 58, 0));
+    for (int i = 0; i < 10; ++i) {
+        f.beginGroup("<set=days name=d" + std::to_string(i) + ">");
+        f.addLayer("day" + std::to_string(i) + ".png", "<picture>", 0, 0, solid(20, 20, itemColour(i)));
+        f.endGroup();
+    }
+    f.endGroup();
+}
+
 void addInventory(ArtFolder& f) {
     f.beginGroup("<inventory name=inv>");
     f.addLayer("slot1.png", "<inventory>", 600, 300, solid(60, 60, kSlot));
@@ -58,6 +73,7 @@ protected:
     void open(bool withBrokenList = false) {
         ArtFolder f = guitest::screenOnGround(kGround);
         addColumnList(f);
+        addWheel(f);
         addInventory(f);
         if (withBrokenList) {
             f.beginGroup("<list name=noarea x=1 y=2 dx=1 dy=-1>");
@@ -153,6 +169,51 @@ TEST_F(ListAndInventory, ItemsAddedAndRemovedThroughTheListOperations) {
     EXPECT_EQ(list().model().totalRows, 0);
     guitest::click(manager_, 150, 125);
     EXPECT_EQ(col.getSelectedItem("fruit"), "");
+}
+
+TEST_F(ListAndInventory, ArrowKeysScrollWhileTheyCanAndThenMoveTheSelection) {
+    open();
+    constexpr int kDown = 131;
+    guitest::keyDown(kDown);
+    guitest::frame(manager_);
+    guitest::keyUp(kDown);
+    settle();
+    EXPECT_EQ(list().model().firstRow, 1);
+
+    manager_.setValue("lists/col", -8.0f);  // the last rows: the down button is off
+    guitest::frames(manager_, 2);
+    guitest::click(manager_, 150, 225);     // row 6 + 2
+    settle();
+    EXPECT_EQ(list().getSelectedItem("fruit"), "i8");
+    guitest::keyDown(kDown);
+    guitest::frame(manager_);
+    guitest::keyUp(kDown);
+    settle();
+    EXPECT_EQ(list().getSelectedItem("fruit"), "i9");
+    EXPECT_EQ(list().model().firstRow, 6);
+}
+
+TEST_F(ListAndInventory, AutoSelectKeepsTheMiddleCellAndAClickOnItConfirms) {
+    open();
+    Super_Control::Sub_Controll& wheel = *manager_.findControl("lists/wheel")->object;
+    guitest::frames(manager_, 2);
+    EXPECT_EQ(wheel.getSelectedItem("days"), "d1") << "the middle of three visible cells";
+    guitest::click(manager_, 250, 630);  // the third visible cell glides to the middle
+    for (int i = 0; i < 300 && wheel.isScrolling(); ++i) guitest::frame(manager_);
+    guitest::frames(manager_, 60);
+    EXPECT_EQ(wheel.getSelectedItem("days"), "d2");
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager_), 165, 605, kSelected & 0xFFFFFF));
+    EXPECT_TRUE(guitest::clickSeen(manager_, "lists/wheel", 190, 630, 190, 630)) << "the selected middle cell";
+    EXPECT_FALSE(guitest::clickSeen(manager_, "lists/wheel", 110, 630, 110, 630)) << "another cell only glides";
+}
+
+TEST_F(ListAndInventory, AnItemNamedInvisibleShowsItsPictureButNoCell) {
+    open();
+    list().addItem("fruit", "invisible", dir_.str() + "/lists/item4.png", std::string_view("ghost"), 0);
+    const std::vector<uint32_t> pixels = guitest::frameAndGrab(manager_);
+    EXPECT_TRUE(guitest::nearRgb(pixels, 105, 105, kPanel & 0xFFFFFF)) << "no cell picture";
+    EXPECT_TRUE(guitest::nearRgb(pixels, 150, 125, itemColour(4) & 0xFFFFFF)) << "its own picture";
+    EXPECT_TRUE(guitest::nearRgb(pixels, 105, 155, kCell & 0xFFFFFF)) << "the next cell as usual";
 }
 
 TEST_F(ListAndInventory, AListWithoutCellsSaysSoAndIgnoresInput) {
