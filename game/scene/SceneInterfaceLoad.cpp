@@ -7,6 +7,7 @@
 #include "engine/render/Render.h"
 #include "game/LanguageTable.h"
 #include "game/Loading.h"
+#include "game/scene/LayerAnimation.h"
 #include "game/scene/SceneInterface.h"
 #include "game/scene/SceneLayer.h"
 #include "game/scene/SceneObject.h"
@@ -114,12 +115,7 @@ void SceneInterface::load(const std::string& folder, const std::string& portrait
         }
         ParamList params = SceneLayerParams(layer);
         if (params.has("xi")) {
-            CurrentSoundGroup() = name_;
-            const int first = j;
-            XImage* animation = animations_.loadNext(folder_, list, j, &SoundManager::Instance().listener());
-            CurrentSoundGroup().clear();
-            if (j <= first)
-                j = first + 1;  // the loader always moves on; never loop on a damaged layer
+            XImage* animation = LoadLayerAnimation(animations_, folder_, list, j, name_);
             if (!animation)
                 continue;
             animation->paused = 1;

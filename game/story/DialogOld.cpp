@@ -7,6 +7,7 @@
 #include "game/ColourString.h"
 #include "game/LanguageTable.h"
 #include "game/Loading.h"
+#include "game/scene/LayerAnimation.h"
 #include "game/scene/SceneLayer.h"
 #include "game/scene/SceneObject.h"
 #include "game/sound/SoundManager.h"
@@ -92,7 +93,9 @@ void DialogOld::start(const StartArgs& args) {
     musicLowered_ = true;
 }
 
-void DialogOld::buildInterfacePictures(const PsdLayerList& list) {
+void DialogOld::walkLayers(const PsdLayerList& list, const std::string& folder, const std::string& soundGroup,
+                           std::vector<Picture>& into,
+                           const std::function<void(const PsdLayer&, const ParamList&)>& other) {
     const int count = int(list.layers.size());
     for (int j = 0; j < count;) {
         progressAt(j, count);
@@ -101,13 +104,26 @@ void DialogOld::buildInterfacePictures(const PsdLayerList& list) {
             ++j;
             continue;
         }
-        ParamList params = SceneLayerParams(layer);
-        if (params.has("xi")) {
-            // The interface's animations announce their sounds under the dialog folder's group.
-            loadAnimation(list, interfaceFolder_, dialogFolder_, params, j, interfacePictures_);
+        const ParamList params = SceneLayerParams(layer);
+        if (!params.has("xi")) {
+            ++j;
+            other(layer, params);
             continue;
         }
-        ++j;
+        XImage* animation = LoadLayerAnimation(animations_, folder, list, j, soundGroup);
+        if (!animation)
+            continue;
+        Picture picture = makePicture(params.get("xi"), params, layer, ObjectFlag::Visible | ObjectFlag::AnimRunning);
+        picture.object->attachSharedAnimation(animation);
+        picture.object->load(folder);
+        into.push_back(std::move(picture));
+    }
+}
+
+void DialogOld::buildInterfacePictures(const PsdLayerList& list) {
+    // The interface's animations announce their sounds under the dialog folder's group.
+    walkLayers(list, interfaceFolder_, dialogFolder_, interfacePictures_,
+               [this](const PsdLayer& layer, const ParamList& params) {
         if (params.has("text")) {
             textX_ = layer.left;
             textY_ = layer.top;
@@ -116,31 +132,19 @@ void DialogOld::buildInterfacePictures(const PsdLayerList& list) {
             textColour_ = ParseColourString(params.get("color"));
             current_.configure(textW_, textH_);
             previous_.configure(textW_, textH_);
-            continue;
+            return;
         }
         Picture picture = makePicture(layer.name, params, layer, ObjectFlag::Visible | ObjectFlag::OwnImage);
         picture.object->load(interfaceFolder_);
         interfacePictures_.push_back(std::move(picture));
-    }
+    });
 }
 
 void DialogOld::buildDialogPictures(const PsdLayerList& list) {
-    const int count = int(list.layers.size());
-    if (count == 0)
+    if (list.layers.empty())
         std::printf("Dialog folder %s has no layers\n", dialogFolder_.c_str());
-    for (int j = 0; j < count;) {
-        progressAt(j, count);
-        const PsdLayer& layer = list.layers[j];
-        if (layer.visible == 0) {
-            ++j;
-            continue;
-        }
-        ParamList params = SceneLayerParams(layer);
-        if (params.has("xi")) {
-            loadAnimation(list, dialogFolder_, interfaceFolder_, params, j, dialogPictures_);
-            continue;
-        }
-        ++j;
+    walkLayers(list, dialogFolder_, interfaceFolder_, dialogPictures_,
+               [this](const PsdLayer& layer, const ParamList& params) {
         if (params.has("background")) {
             background_ = std::make_unique<SceneObject>(kDialogPictureKind, "background", params, layer,
                                                         ObjectFlag::Visible | ObjectFlag::OwnImage);
@@ -150,7 +154,7 @@ void DialogOld::buildDialogPictures(const PsdLayerList& list) {
             picture.object->load(dialogFolder_);
             dialogPictures_.push_back(std::move(picture));
         }
-    }
+    });
 }
 
 DialogOld::Picture DialogOld::makePicture(const std::string& name, const ParamList& params, const PsdLayer& layer,
@@ -159,23 +163,6 @@ DialogOld::Picture DialogOld::makePicture(const std::string& name, const ParamLi
     picture.object = std::make_unique<SceneObject>(kDialogPictureKind, name, params, layer, flags);
     picture.popup = params.has("popup");
     return picture;
-}
-
-void DialogOld::loadAnimation(const PsdLayerList& list, const std::string& folder, const std::string& soundGroup,
-                              const ParamList& params, int& index, std::vector<Picture>& into) {
-    const PsdLayer& layer = list.layers[index];
-    CurrentSoundGroup() = soundGroup;
-    const int first = index;
-    XImage* animation = animations_.loadNext(folder, list, index, &SoundManager::Instance().listener());
-    CurrentSoundGroup().clear();
-    if (index <= first)
-        index = first + 1;  // a damaged layer must not stop the walk
-    if (!animation)
-        return;
-    Picture picture = makePicture(params.get("xi"), params, layer, ObjectFlag::Visible | ObjectFlag::AnimRunning);
-    picture.object->attachSharedAnimation(animation);
-    picture.object->load(folder);
-    into.push_back(std::move(picture));
 }
 
 DialogOld::Picture* DialogOld::findPicture(const std::string& name, bool last) {

@@ -4,6 +4,7 @@
 // voices, and the scene interface's menu. Also opened by hidden-object scenes inside their frames.
 // Main thread only.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -61,8 +62,9 @@ private:
     };
 
     static Picture makePicture(const std::string& name, const ParamList& params, const PsdLayer& layer, uint32_t flags);
-    void loadAnimation(const PsdLayerList& list, const std::string& folder, const std::string& soundGroup,
-                       const ParamList& params, int& index, std::vector<Picture>& into);
+    // Every visible layer: animations become pictures in `into`, the others go to `other`.
+    void walkLayers(const PsdLayerList& list, const std::string& folder, const std::string& soundGroup,
+                    std::vector<Picture>& into, const std::function<void(const PsdLayer&, const ParamList&)>& other);
     void buildInterfacePictures(const PsdLayerList& list);
     void buildDialogPictures(const PsdLayerList& list);
     void progressAt(int index, int count);

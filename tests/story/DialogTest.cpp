@@ -92,7 +92,15 @@ public:
         writeGame(root->path());
         useWaveOutput(root->path());
     }
-    void TearDown() override { delete root; }
+    // The device closes before the process ends: OpenAL's own exit clean-up aborts on an open one.
+    void TearDown() override {
+        {
+            CaptureStdout quiet;
+            RUV::SoundManager::Instance().unregisterAll();
+        }
+        Kest3::SoundShutdown();
+        delete root;
+    }
 };
 const auto* environment = ::testing::AddGlobalTestEnvironment(new WaveEnvironment);
 
@@ -116,19 +124,23 @@ protected:
         dialog.destroy();
         Kest3::ResetInputForTesting();
     }
-    void start(const std::string& script) {
+    // Starts the dialog of `storyLine` as the runner would, with blank loading screens.
+    void start(const std::string& storyLine, bool withLoadingScreens = true) {
         line.clear();
-        line.parse("<RunDialog=pier Interface=talk Lang=dlg Dialog=" + script + ">");
+        line.parse(storyLine);
         RUV::IGameItem::StartArgs args;
-        args.main = "pier";
-        args.interface = "talk";
+        args.main = line.get("RunDialog");
+        args.interface = line.get("Interface");
         args.line = &line;
-        args.ownLoading = &RUV::Loading::BlankScreen();
-        args.nextLoading = &RUV::Loading::BlankScreen();
+        if (withLoadingScreens) {
+            args.ownLoading = &RUV::Loading::BlankScreen();
+            args.nextLoading = &RUV::Loading::BlankScreen();
+        }
         startFakeClock(50000);
         dialog.start(args);
         waitForPictures();
     }
+    void startPier(const std::string& script) { start("<RunDialog=pier Interface=talk Lang=dlg Dialog=" + script + ">"); }
     void waitForPictures() {
         stopFakeClock();
         for (int i = 0; i < 100; ++i) {
@@ -164,7 +176,7 @@ protected:
 
 TEST_F(DialogScene, PortraitTwoLinesAndAVoicePlayAndEndOnClicks) {
     CaptureStdout out;
-    start("pier.txt");
+    startPier("pier.txt");
     EXPECT_NEAR(RUV::SoundManager::Instance().musicMaster(), 0.3f, 0.001f) << "the music plays at a third";
     const uint64_t voiceStart = waveMark(root->path());
     auto screen = frame(0);
@@ -207,7 +219,7 @@ TEST_F(DialogScene, PortraitTwoLinesAndAVoicePlayAndEndOnClicks) {
 
 TEST_F(DialogScene, AScriptWithoutWaitsAndMissingPicturesEndsAtOnce) {
     CaptureStdout out;
-    start("quick.txt");
+    startPier("quick.txt");
     frame(0);
     EXPECT_EQ(dialog.waitState(), DialogOld::ScriptEnded);
     frame(300);
@@ -216,14 +228,7 @@ TEST_F(DialogScene, AScriptWithoutWaitsAndMissingPicturesEndsAtOnce) {
 
 TEST_F(DialogScene, AMissingScriptOrFolderEndsWithAConsoleLine) {
     CaptureStdout out;
-    line.clear();
-    line.parse("<RunDialog=nowhere Interface=none Lang=dlg>");
-    RUV::IGameItem::StartArgs args;
-    args.main = "nowhere";
-    args.interface = "none";
-    args.line = &line;
-    startFakeClock(50000);
-    dialog.start(args);
+    start("<RunDialog=nowhere Interface=none Lang=dlg>", false);
     frame(0);
     EXPECT_TRUE(dialog.isFinished());
     EXPECT_NE(out.text().find("names no script"), std::string::npos);
@@ -232,7 +237,7 @@ TEST_F(DialogScene, AMissingScriptOrFolderEndsWithAConsoleLine) {
 
 TEST_F(DialogScene, LeavingThroughThePopupEndsTheDialog) {
     CaptureStdout out;
-    start("pier.txt");
+    startPier("pier.txt");
     frame(0);
     pressKey(27, true);
     frame();
@@ -318,15 +323,7 @@ TEST_F(DialogScene, TheDemoDialogPlaysToItsEnd) {
     ScopedWorkingDir inDemo(demo.path());
     CaptureStdout out;
     RUV::GlobalFont().load("Data/font.png", "Data/font.data");
-    line.clear();
-    line.parse("<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>");
-    RUV::IGameItem::StartArgs args;
-    args.main = "Pier";
-    args.interface = "DialogInterface";
-    args.line = &line;
-    startFakeClock(50000);
-    dialog.start(args);
-    waitForPictures();
+    start("<RunDialog=Pier Interface=DialogInterface Lang=pier Dialog=pier_talk.txt Chapter=night>", false);
 
     // The keeper's portrait (its rim colour) stands in the picture while the first line is read.
     auto screen = frame(0);

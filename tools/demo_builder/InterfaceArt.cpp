@@ -20,3 +20,20 @@ Image paintPlate(Demo& demo, int w, int h, Argb face, std::u16string_view captio
                  kInterfaceRim);
     return img;
 }
+
+void addLeavePopup(Demo& demo, ArtFolder& f, int top) {
+    f.addLayer("popup.png", "<static popup=fade>", 262, top, paintPanel(500, 260));
+    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, top + 26, Image(440, 120));
+    const struct {
+        const char* answer;
+        const char16_t* caption;
+        int x;
+    } answers[] = {{"yes", u"Yes", 312}, {"no", u"No", 532}};
+    for (const auto& a : answers) {
+        const std::string name = a.answer;
+        f.addLayer(name + ".png", "<confirm=" + name + " popup>", a.x, top + 176,
+                   paintPlate(demo, 180, 52, kInterfaceButton, a.caption));
+        f.addLayer(name + "_pressed.png", "<confirm=" + name + " pressed popup>", a.x, top + 176,
+                   paintPlate(demo, 180, 52, kInterfacePressed, a.caption));
+    }
+}

@@ -50,18 +50,12 @@ ArtFolder pierFolder(int height) {
 // interface (layers with "popup" are the scene interface's alone).
 ArtFolder dialogInterfaceFolder(Demo& demo, int height) {
     ArtFolder f(1024, height);
-    const Argb button = kInterfaceButton, pressed = kInterfacePressed;
     const int panelTop = height - 220, middle = height / 2 - 150;
     f.addLayer("panel.png", "<panel>", 40, panelTop, paintPanel(944, 190));
     f.addLayer("text.png", "<text color=fff4d6>", 220, panelTop + 24, Image(600, 150));
-    f.addLayer("menu_plate.png", "<menu_plate>", 852, panelTop + 140, paintPlate(demo, 120, 34, button, u"Menu"));
+    f.addLayer("menu_plate.png", "<menu_plate>", 852, panelTop + 140, paintPlate(demo, 120, 34, kInterfaceButton, u"Menu"));
     f.addLayer("menu_text.png", "<textarea=menu>", 852, panelTop + 140, Image(120, 34));
-    f.addLayer("popup.png", "<static popup=fade>", 262, middle, paintPanel(500, 260));
-    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, middle + 26, Image(440, 120));
-    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, paintPlate(demo, 180, 52, button, u"Yes"));
-    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, paintPlate(demo, 180, 52, pressed, u"Yes"));
-    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, paintPlate(demo, 180, 52, button, u"No"));
-    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, paintPlate(demo, 180, 52, pressed, u"No"));
+    addLeavePopup(demo, f, middle);
     return f;
 }
 

@@ -117,12 +117,7 @@ ArtFolder interfaceFolder(Demo& demo, int height) {
     f.addLayer("help_button.png", "<static tofind>", 852, bar + 86, paintPlate(demo, 150, 34, button, u"Help"));
     f.addLayer("help_text.png", "<textarea=help tofind>", 852, bar + 86, Image(150, 34));
 
-    f.addLayer("popup.png", "<static popup=fade>", 262, middle, paintPanel(500, 260));
-    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, middle + 26, Image(440, 120));
-    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, paintPlate(demo, 180, 52, button, u"Yes"));
-    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, paintPlate(demo, 180, 52, pressed, u"Yes"));
-    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, paintPlate(demo, 180, 52, button, u"No"));
-    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, paintPlate(demo, 180, 52, pressed, u"No"));
+    addLeavePopup(demo, f, middle);
 
     f.addLayer("dialog.png", "<static dialog=fade>", 162, 40, paintPanel(700, 190));
     f.addLayer("keeper.png", "<portait=keeper default dialog>", 178, 55, paintKeeperPortrait());
