@@ -6,6 +6,7 @@
 #include "engine/render/Render.h"
 #include "game/Loading.h"
 #include "game/scene/Adventure.h"
+#include "game/scene/FrameSnapshot.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV {
@@ -14,7 +15,6 @@ namespace {
 
 // Engine key codes of the arrow keys.
 constexpr int kKeyUp = 130, kKeyDown = 131, kKeyLeft = 132, kKeyRight = 133;
-constexpr int kSnapshotWidth = 1024, kSnapshotHeight = 768;
 
 bool keyDown(int code) { return Kest3::KeyState(code) != 0; }
 
@@ -196,21 +196,15 @@ void Adventure::drawCarriedItem() {
     item->draw(x, y, 255, DrawOptions{.absolute = true});
 }
 
-// The loading screen keeps a picture of the scene's first real frame for the next transition.
+// The loading screen keeps a picture of the scene's first real frame for the next transition. The
+// second pass only draws: clicks, timers and actions already ran in this frame.
 void Adventure::captureFirstFrame() {
-    Kest3::EndFrame();
     frameCounter_ = 1;
-    Kest3::Picture target;
-    target.CreateTarget(kSnapshotWidth, kSnapshotHeight);
-    Kest3::BeginFrame(target);
-    capturing_ = true;
-    drawScene();
-    capturing_ = false;
-    Kest3::EndFrame();
-    if (loading_) loading_->takeSnapshot(&target);
-    Kest3::BeginFrame();
-    if (loading_)
-        if (Kest3::Picture* picture = loading_->picture(); picture && picture->IsReady()) picture->Draw(0, 0);
+    CaptureFirstFrame(loading_, [this] {
+        capturing_ = true;
+        drawScene();
+        capturing_ = false;
+    });
 }
 
 } // namespace RUV
