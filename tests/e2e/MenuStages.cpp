@@ -80,16 +80,6 @@ std::string failedLoads(const std::string& output, size_t from) {
     return problems;
 }
 
-std::string windowSizeIs(Session& s, int width, int height) {
-    return pollUntil(
-        [&]() -> std::string {
-            auto size = s.window.size();
-            if (size && *size == std::make_pair(width, height)) return {};
-            return "the window is not " + std::to_string(width) + " x " + std::to_string(height) + "\n";
-        },
-        10s);
-}
-
 // Waits until the screen's probe shows: screens fade in and ignore clicks until they are shown.
 std::string awaitScreen(Session& s, const MenuLayout& layout, const std::string& screen) {
     PixelExpectation p = probe(layout, screen);
@@ -243,6 +233,22 @@ std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
 }
 
 } // namespace
+
+std::string windowSizeIs(Session& s, int width, int height) {
+    return pollUntil(
+        [&]() -> std::string {
+            auto size = s.window.size();
+            if (size && *size == std::make_pair(width, height)) return {};
+            return "the window is not " + std::to_string(width) + " x " + std::to_string(height) + "\n";
+        },
+        10s);
+}
+
+std::string exitedWith(Session& s, int status) {
+    auto ended = s.game.waitForExit(20s);
+    if (!ended) return "the game did not exit by itself\n";
+    return *ended == status ? std::string() : "exit status " + std::to_string(*ended) + "\n";
+}
 
 std::string clickControl(Session& s, const MenuLayout& layout, const std::string& screen, const std::string& control,
                          const std::string& layerKey, int screenHeight) {

@@ -18,6 +18,10 @@ std::vector<Stage> menuStages(const MenuLayout& layout);
 // list or the input could not be sent.
 std::string clickControl(Session& s, const MenuLayout& layout, const std::string& screen, const std::string& control,
                          const std::string& layerKey = "normal", int screenHeight = 768);
+// Waits until the window's client area has that size; an error text otherwise.
+std::string windowSizeIs(Session& s, int width, int height);
+// Waits until the game has ended by itself with `status`; an error text otherwise.
+std::string exitedWith(Session& s, int status);
 // The screen's probe colour at the probe square.
 PixelExpectation probe(const MenuLayout& layout, const std::string& screen);
 

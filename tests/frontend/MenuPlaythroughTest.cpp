@@ -42,11 +42,7 @@ std::vector<Stage> menuPlaythrough(const qfe2e::MenuLayout& layout) {
     close.action = [](Session& s) -> std::string {
         return s.window.requestClose() ? std::string() : "the close request could not be sent\n";
     };
-    close.check = [](Session& s) -> std::string {
-        auto status = s.game.waitForExit(20s);
-        if (!status) return "the game did not exit by itself\n";
-        return *status == 0 ? std::string() : "exit status " + std::to_string(*status) + "\n";
-    };
+    close.check = [](Session& s) { return qfe2e::exitedWith(s, 0); };
     stages.push_back(close);
     return stages;
 }
@@ -88,11 +84,18 @@ void seedSave(const qftest::TempDir& dir, const qfe2e::SeedProfile (&slots)[3], 
     dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(slots, options));
 }
 
-TEST(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+// A fresh copy of the demo game for each case.
+class MenuPlaythrough : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+        std::string failure;
+        ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    }
     qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+};
+
+TEST_F(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
     keepCommandSteps(dir);
     // No profile yet, but windowed: without any save file the game starts in full screen, where the
     // pointer is captured and absolute moves do not reach the menus.
@@ -106,11 +109,7 @@ TEST(MenuPlaythrough, NewProfileCreditsOptionsStoryDeleteAndClose) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-TEST(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-    qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+TEST_F(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     seedSave(dir, {{"Wide", 2}, {}, {}}, {.displayMode = 2, .currentProfile = 0});
     qfe2e::MenuLayout layout(dir.path());
 
@@ -120,27 +119,16 @@ TEST(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     Stage wide;
     wide.name = "a save file in display mode 2 starts at 1024 x 576 on the start screen";
     wide.pixels = {qfe2e::probe(layout, "start")};
-    wide.check = [](Session& s) -> std::string {
-        auto size = s.window.size();
-        return size && *size == std::make_pair(1024, 576) ? std::string() : "the window is not 1024 x 576\n";
-    };
+    wide.check = [](Session& s) { return qfe2e::windowSizeIs(s, 1024, 576); };
     Stage exit;
     exit.name = "start/exit ends the game with status 0";
     exit.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "exit", "normal", 576); };
-    exit.check = [](Session& s) -> std::string {
-        auto status = s.game.waitForExit(20s);
-        if (!status) return "the game did not exit\n";
-        return *status == 0 ? std::string() : "exit status " + std::to_string(*status) + "\n";
-    };
+    exit.check = [](Session& s) { return qfe2e::exitedWith(s, 0); };
     std::string report = qfe2e::runStages(session, {wide, exit}, binaryDir() + "/tests/frontend/failures");
     EXPECT_TRUE(report.empty()) << report;
 }
 
-TEST(MenuPlaythrough, MissingLanguageFileEndsWithStatusOne) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-    qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+TEST_F(MenuPlaythrough, MissingLanguageFileEndsWithStatusOne) {
     std::filesystem::remove(dir.path() / "Data" / "lang.txt");
 
     qfe2e::GameProcess game;
