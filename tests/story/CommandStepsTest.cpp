@@ -236,4 +236,33 @@ TEST_F(CommandSteps, SetBackgroundPutsThePictureBehindTheLoadingScreen) {
     EXPECT_GT(seen.b, 0) << "the blue picture behind the veil";
 }
 
+TEST_F(CommandSteps, SoftwareCursorIsDrawnAtThePointerOnceLoaded) {
+    // A press and release carry the pointer's position, as the window reports them.
+    for (int32_t kind : {Kest3::DeviceButtonDown, Kest3::DeviceButtonUp}) {
+        Kest3::DeviceEvent event;
+        event.kind = kind;
+        event.time = Kest3::TimeMicros();
+        event.x = 300;
+        event.y = 200;
+        event.buttons = 1;
+        Kest3::QueueDeviceEvent(event);
+    }
+    Kest3::PumpEvents();
+    ASSERT_EQ(Kest3::MouseX(0), 300);
+    ASSERT_EQ(Kest3::MouseY(0), 200);
+
+    RUV::SoftwareCursor().Release();
+    qftest::beginCleanFrame();
+    RUV::DrawSoftwareCursor();
+    EXPECT_TRUE(qftest::near(qftest::endFrameAndGrab(), 305, 205, {0, 0, 0, 255})) << "nothing before it is loaded";
+
+    ASSERT_TRUE(RUV::SoftwareCursor().Load("Data/Images/pic.png"));
+    qftest::beginCleanFrame();
+    RUV::DrawSoftwareCursor();
+    const std::vector<uint32_t> screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(screen, 305, 205, {0, 255, 0, 255}));
+    EXPECT_TRUE(qftest::near(screen, 295, 195, {0, 0, 0, 255})) << "its top-left corner at the pointer";
+    RUV::SoftwareCursor().Release();
+}
+
 } // namespace
