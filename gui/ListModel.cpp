@@ -189,10 +189,13 @@ bool ListModel::isScrolling() const {
 }
 
 void ListModel::setValue(float value) {
+    // Not clamped to the items, but kept to numbers that cell arithmetic cannot overflow.
+    static constexpr double kFarthestCell = 1 << 24;
+    auto cell = [](double v) { return int(std::clamp(v, -kFarthestCell, kFarthestCell)); };
     if (value > 0) {
-        firstColumn = targetColumn = int(value - float(visibleColumns / 2));
-    } else {
-        firstRow = targetRow = int(-value - float(visibleRows / 2));
+        firstColumn = targetColumn = cell(double(value) - double(visibleColumns / 2));
+    } else if (!std::isnan(value)) {
+        firstRow = targetRow = cell(-double(value) - double(visibleRows / 2));
     }
 }
 

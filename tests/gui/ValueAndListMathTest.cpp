@@ -2,6 +2,8 @@
 // screen: snapping, segment layout, segment clicks, cell mapping, scrolling operations and glides.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "gui/ListModel.h"
 #include "gui/ValueMath.h"
 #include "support/CaptureStdout.h"
@@ -116,6 +118,10 @@ TEST(ListModel, SetValueCentresAColumnOrARow) {
     m.setValue(-5);
     EXPECT_EQ(m.firstRow, 4);
     EXPECT_EQ(m.targetRow, 4);
+    m.setValue(3e38f);
+    EXPECT_EQ(m.firstColumn, 1 << 24) << "far beyond any item, yet a number cells can be counted from";
+    m.setValue(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(m.firstRow, 4);
 }
 
 TEST(ListModel, SelectionSurvivesSwitchingCollections) {
