@@ -174,6 +174,7 @@ private:
     std::u16string chapter_;
     InterfacePane panes_[kPaneCount];
     int paneExtent_[kPaneCount][6] = {};  // per pane, the largest extent of its layers by direction
+    bool paneDrawn_[kPaneCount] = {};     // the folder has elements in the pane
     std::vector<std::unique_ptr<SceneObject>> elements_;
     std::vector<std::unique_ptr<SceneObject>> items_;
     XImageSet animations_;

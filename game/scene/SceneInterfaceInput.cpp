@@ -43,6 +43,9 @@ int SceneInterface::paneFromName(std::string_view name) {
 }
 
 void SceneInterface::slideIn(PaneId pane) {
+    // A pane the folder does not draw would open invisibly and, being modal, hold every click.
+    if (!paneDrawn_[pane])
+        return;
     panes_[pane].slideIn(Kest3::TimeMillis());
 }
 

@@ -75,6 +75,8 @@ void SceneInterface::reset() {
     for (auto& extents : paneExtent_)
         for (int& e : extents)
             e = 0;
+    for (bool& drawn : paneDrawn_)
+        drawn = false;
 }
 
 void SceneInterface::load(const std::string& folder, const std::string& portrait, const std::u16string& chapter,
@@ -162,8 +164,13 @@ void SceneInterface::load(const std::string& folder, const std::string& portrait
         }
         buildElement(layer, params, paneBits);
     }
-    for (int p = 0; p < kPaneCount; ++p)
+    for (int p = 0; p < kPaneCount; ++p) {
         panes_[p].distance = paneExtent_[p][panes_[p].direction];
+        for (const auto& e : elements_)
+            paneDrawn_[p] = paneDrawn_[p] || e->has(kPaneBits[p]);
+        if (!paneDrawn_[p])
+            std::printf("Interface %s has no %s pane: it stays closed\n", folder_.c_str(), kPaneKeys[p]);
+    }
     lastFrameMs_ = Kest3::TimeMillis();
 }
 

@@ -294,7 +294,10 @@ TEST_F(InterfaceWindow, AMissingFolderGivesAnInterfaceWithoutPanes) {
     iface.load("nothing/here", "", u"", false, "", nullptr);
     EXPECT_TRUE(iface.elements().empty());
     EXPECT_NE(out.text().find("has no layers"), std::string::npos);
+    EXPECT_NE(out.text().find("Interface data/nothing/here has no popup pane: it stays closed"), std::string::npos);
     EXPECT_FALSE(iface.overInterface());
+    iface.openPopup();
+    EXPECT_FALSE(iface.modalOpen()) << "an invisible popup would hold every click of the scene";
     frame(0);
     iface.queueLine(u"Nobody sees this", "");
     iface.useHint(false);
