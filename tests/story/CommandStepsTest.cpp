@@ -4,7 +4,6 @@
 #include "game/story/RunText.h"
 
 #include "StoryEnvironment.h"
-#include "StoryProbe.h"
 #include "support/RenderSession.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
@@ -13,6 +12,7 @@
 #include "game/ShellGlobals.h"
 #include "ximage/ParamList.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
 
 #include <gtest/gtest.h>
 
@@ -88,11 +88,8 @@ protected:
         return last;
     }
 
-    // A button change as the window reports it, folded into the polled state by the pump.
-    static void pointer(bool down) {
-        storytest::queuePointer(down);
-        Kest3::PumpEvents();
-    }
+    // A button change at the screen's centre, folded into the polled state at once.
+    static void pointer(bool down) { qftest::pointerAt(512, 384, down); }
 
     RUV::Loading::Blank own;
     RUV::Loading::Blank next;
@@ -163,19 +160,27 @@ TEST_F(CommandSteps, TextColourStrings) {
 }
 
 TEST_F(CommandSteps, ClickEndsTextOnlyAfterItsFadeIn) {
+    // The clock moves only when told, so the fade's 250 ms are crossed exactly where the test says.
+    qftest::startFakeClock(1000);
     RUV::RunText text;
     Step step = stepFor("<RunText=two AllowClick Background=bg_blue>", &own, &next);
     step.args.main = "two";
     text.start(step.args);
     pointer(true);
     frameOf(text);
-    EXPECT_EQ(text.phase(), RUV::Phase::FadingIn) << "the fade-in is not cut short";
-    runWhile(text, RUV::Phase::FadingIn);
+    qftest::advanceClock(200);
     frameOf(text);
-    EXPECT_EQ(text.phase(), RUV::Phase::FadingOut);
+    EXPECT_EQ(text.phase(), RUV::Phase::FadingIn) << "a click does not cut the fade-in short";
+    qftest::advanceClock(100);
+    frameOf(text);
+    EXPECT_EQ(text.phase(), RUV::Phase::Shown);
+    frameOf(text);
+    EXPECT_EQ(text.phase(), RUV::Phase::FadingOut) << "the held button ends it once shown";
     pointer(false);
-    runWhile(text, RUV::Phase::FadingOut);
-    EXPECT_TRUE(text.isFinished());
+    qftest::advanceClock(251);
+    frameOf(text);
+    EXPECT_TRUE(text.isFinished()) << "after the next screen's fade-out time";
+    qftest::stopFakeClock();
 }
 
 TEST_F(CommandSteps, ImageIsCentredAndEndsOnAClick) {
@@ -237,20 +242,7 @@ TEST_F(CommandSteps, SetBackgroundPutsThePictureBehindTheLoadingScreen) {
 }
 
 TEST_F(CommandSteps, SoftwareCursorIsDrawnAtThePointerOnceLoaded) {
-    // A press and release carry the pointer's position, as the window reports them.
-    for (int32_t kind : {Kest3::DeviceButtonDown, Kest3::DeviceButtonUp}) {
-        Kest3::DeviceEvent event;
-        event.kind = kind;
-        event.time = Kest3::TimeMicros();
-        event.x = 300;
-        event.y = 200;
-        event.buttons = 1;
-        Kest3::QueueDeviceEvent(event);
-    }
-    Kest3::PumpEvents();
-    ASSERT_EQ(Kest3::MouseX(0), 300);
-    ASSERT_EQ(Kest3::MouseY(0), 200);
-
+    qftest::pointerAt(300, 200, false);
     RUV::SoftwareCursor().Release();
     qftest::beginCleanFrame();
     RUV::DrawSoftwareCursor();
