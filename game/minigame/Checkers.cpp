@@ -7,6 +7,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Rand.h"
 #include "game/Loading.h"
+#include "game/minigame/BoardLayers.h"
 #include "game/minigame/MinigameRun.h"
 #include "game/minigame/Pointer.h"
 #include "game/scene/SceneLayer.h"
@@ -22,12 +23,6 @@ constexpr int64_t kFadeStepMs = 5;
 constexpr int kPreviewAlpha = 120;
 
 int64_t newThinkTime() { return 1000 + Kest3::Rand() % 1500; }
-
-// A value of `key`, or `previous` when the layer does not give it.
-int carried(const ParamList& params, const char* key, int previous) {
-    const std::string value = params.get(key);
-    return value.empty() ? previous : std::atoi(value.c_str());
-}
 
 bool fadeStep(int64_t now, int64_t since) { return now - since > kFadeStepMs; }
 
@@ -75,7 +70,7 @@ void Checkers::buildBoard() {
     for (auto& column : screenX_) column.fill(512);
     for (auto& column : screenY_) column.fill(384);
     std::vector<Square> playerStarts, enemyStarts;
-    Square square, playerSet, enemySet;
+    DraughtsLayerReader reader;
 
     const LayerBoard::BuildOptions options{.folder = folder_,
                                            .animationSoundGroup = "",
@@ -86,81 +81,62 @@ void Checkers::buildBoard() {
         return std::make_unique<SceneObject>(role, layer.name, params, layer, ObjectFlag::Visible | ObjectFlag::OwnImage);
     };
     layers_.build(options, [&](int index, const PsdLayer& layer, const ParamList& params) {
-        const bool isPlayer = params.has("player"), isEnemy = params.has("enemy");
-        SideArt& side = isPlayer ? player_ : enemy_;
-        if (params.has("background") || params.has("opponent")) {
+        using L = DraughtsLayerReader::Layer;
+        const L read = reader.read(params);
+        SideArt& side = read.player ? player_ : enemy_;
+        switch (read.role) {
+        case L::Decoration:
             decorations_.push_back(index);
             return make(Decoration, layer, params);
-        }
-        if (params.has("board")) {
-            width = std::atoi(params.get("x").c_str());
-            height = std::atoi(params.get("y").c_str());
+        case L::BoardSize:
+            width = read.x;
+            height = read.y;
             decorations_.push_back(index);
             return make(Decoration, layer, params);
-        }
-        if (params.has("NoReset")) {
+        case L::NoReset:
             restartsAllowed_ = false;
             return std::unique_ptr<SceneObject>();
-        }
-        if (params.has("moves") && params.has("object")) {
-            square = {carried(params, "x", square.x), carried(params, "y", square.y)};
+        case L::Square:
             // The grid is 20 by 20: a square beyond it is left out rather than written past the grid.
-            if (square.x < 0 || square.y < 0 || square.x >= DraughtsBoard::kMaxSize ||
-                square.y >= DraughtsBoard::kMaxSize) {
+            if (!read.inGrid) {
                 std::printf("[CHECKERS] %s: square %d,%d lies outside the 20 by 20 grid; ignored\n", folder_.c_str(),
-                            square.x, square.y);
+                            read.x, read.y);
                 return std::unique_ptr<SceneObject>();
             }
-            board_.set(square.x, square.y, DraughtsBoard::Empty);
-            if (params.has("smite")) {
-                screenX_[square.x][square.y] = layer.left;
-                screenY_[square.x][square.y] = layer.top;
+            board_.set(read.x, read.y, DraughtsBoard::Empty);
+            if (read.position) {
+                screenX_[read.x][read.y] = layer.left;
+                screenY_[read.x][read.y] = layer.top;
             }
-            const std::string type = params.get("type");
-            if (type != "white" && type != "black") return std::unique_ptr<SceneObject>();
-            pieces_[type == "white" ? 0 : 1][square.x][square.y] = index;
-            if (type == "white") {
-                std::printf("Przypisuje bialy pionek na miejsce [%d][%d]=%d\n", square.x, square.y, index);
-            }
+            if (read.piece == 0) return std::unique_ptr<SceneObject>();
+            pieces_[read.piece - 1][read.x][read.y] = index;
+            if (read.piece == 1) std::printf("Przypisuje bialy pionek na miejsce [%d][%d]=%d\n", read.x, read.y, index);
             return make(PieceElement, layer, params);
-        }
-        if ((isPlayer || isEnemy) && params.has("set")) {
-            Square& last = isPlayer ? playerSet : enemySet;
-            last = {carried(params, "x", last.x), carried(params, "y", last.y)};
-            (isPlayer ? playerStarts : enemyStarts).push_back(last);
+        case L::PlayerStart:
+        case L::EnemyStart:
+            (read.role == L::PlayerStart ? playerStarts : enemyStarts).push_back({read.x, read.y});
             return std::unique_ptr<SceneObject>();
-        }
-        if ((isPlayer || isEnemy) && params.has("smite")) {
+        case L::Smite:
             side.smite = index;
             return make(Smite, layer, params);
-        }
-        if ((isPlayer || isEnemy) && params.has("smite_spot")) {
+        case L::SmiteSpot:
             side.spot = {layer.left, layer.top};
             return std::unique_ptr<SceneObject>();
-        }
-        if ((isPlayer || isEnemy) && params.has("avatar")) {
+        case L::Portrait:
             side.portrait = index;
             return make(Portrait, layer, params);
-        }
-        if (params.has("sounds")) {
-            static const struct {
-                const char* key;
-                const char* line;
-            } kSounds[] = {{"player_smite", "Player smite sound: %s.ogg\n"},
-                           {"enemy_smite", "Enemy smite sound: %s.ogg\n"},
-                           {"next_turn", "Next turn sound: %s.ogg\n"}};
-            for (const auto& sound : kSounds) {
-                if (!params.has(sound.key)) continue;
-                const std::string tag = params.get(sound.key);
-                std::printf(sound.line, tag.c_str());
-                SoundManager::Instance().registerSound(tag, soundGroup_);
-                std::string& slot = sound.key == kSounds[0].key   ? player_.captureSound
-                                    : sound.key == kSounds[1].key ? enemy_.captureSound
-                                                                  : nextTurnSound_;
-                slot = tag;
-                break;
-            }
+        case L::Sound: {
+            static const char* const kLines[] = {"Player smite sound: %s.ogg\n", "Enemy smite sound: %s.ogg\n",
+                                                 "Next turn sound: %s.ogg\n"};
+            if (read.sound < 0) return std::unique_ptr<SceneObject>();
+            std::printf(kLines[read.sound], read.tag.c_str());
+            SoundManager::Instance().registerSound(read.tag, soundGroup_);
+            std::string* tags[] = {&player_.captureSound, &enemy_.captureSound, &nextTurnSound_};
+            *tags[read.sound] = read.tag;
             return std::unique_ptr<SceneObject>();
+        }
+        case L::Hidden:
+            break;
         }
         return make(Hidden, layer, params);
     });

@@ -7,6 +7,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Rand.h"
 #include "game/Loading.h"
+#include "game/minigame/BoardLayers.h"
 #include "game/minigame/MinigameRun.h"
 #include "game/minigame/Pointer.h"
 #include "game/minigame/Veils.h"
@@ -22,14 +23,6 @@ constexpr int64_t kExchangeMs = 350;
 constexpr int64_t kCelebrationStepMs = 1000;
 // The art turns cells by this many radians per quarter turn while a ring moves; not quite pi / 2.
 constexpr double kQuarterRadians = 1.57;
-
-// A value 1..4 of `key` as 0..3, or -1 when it is anything else.
-int numberOf(const ParamList& params, const char* key, bool firstCharacterOnly) {
-    const std::string value = params.get(key);
-    if (value.empty() || (!firstCharacterOnly && value.size() != 1)) return -1;
-    const char c = value[0];
-    return c >= '1' && c <= '4' ? c - '1' : -1;
-}
 
 double centreX(const SceneObject& e) { return e.x() + e.width() / 2.0; }
 double centreY(const SceneObject& e) { return e.y() + e.height() / 2.0; }
@@ -55,24 +48,19 @@ void Circles::start(const StartArgs& args) {
                                            .loading = own_};
     layers_.build(options, [&](int index, const PsdLayer& layer, const ParamList& params) {
         using namespace ObjectFlag;
-        static const struct {
-            const char* key;
-            Kind kind;
-            std::array<int, 4> Circles::*table;
-        } kKeys[] = {{"circle", Ring, &Circles::rings_}, {"elem", Cell, &Circles::cells_}, {"way", Way, &Circles::ways_}};
-        for (const auto& entry : kKeys) {
-            if (!params.has(entry.key)) continue;
-            // A way is numbered by the first character of its value ("1a", "1b" are both way 1).
-            const int n = numberOf(params, entry.key, entry.kind == Way);
-            if (n < 0) {
-                std::printf("[CIRCLES] %s: layer \"%s\": %s=%s is not 1..4; the layer is ignored\n",
-                            board_.folder.c_str(), layer.name.c_str(), entry.key, params.get(entry.key).c_str());
-                return std::unique_ptr<SceneObject>();
-            }
-            (this->*entry.table)[n] = index;
-            return std::make_unique<SceneObject>(entry.kind, layer.name, params, layer, Active | Visible | OwnImage);
+        const RingsLayer read = ReadRingsLayer(params);
+        if (read.role == RingsLayer::Plain) {
+            return std::make_unique<SceneObject>(Plain, layer.name, params, layer, Visible | OwnImage);
         }
-        return std::make_unique<SceneObject>(Plain, layer.name, params, layer, Visible | OwnImage);
+        if (read.index < 0) {
+            std::printf("[CIRCLES] %s: layer \"%s\": %s=%s is not 1..4; the layer is ignored\n", board_.folder.c_str(),
+                        layer.name.c_str(), read.key, params.get(read.key).c_str());
+            return std::unique_ptr<SceneObject>();
+        }
+        static constexpr Kind kKinds[] = {Plain, Ring, Cell, Way};
+        std::array<int, 4>& table = read.role == RingsLayer::Ring ? rings_ : read.role == RingsLayer::Cell ? cells_ : ways_;
+        table[read.index] = index;
+        return std::make_unique<SceneObject>(kKinds[read.role], layer.name, params, layer, Active | Visible | OwnImage);
     });
 
     if (!complete()) {

@@ -8,6 +8,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
 #include "game/Loading.h"
+#include "game/minigame/BoardLayers.h"
 #include "game/minigame/MinigameRun.h"
 #include "game/minigame/Pointer.h"
 #include "game/minigame/Veils.h"
@@ -22,8 +23,6 @@ constexpr int64_t kRetryMs = 750;
 constexpr int64_t kRevealStepMs = 750;
 constexpr int64_t kSolveStepMs = 250;
 const char* const kDropSound = "mastermind";
-
-int numberOf(const ParamList& params, const char* key) { return std::atoi(params.get(key).c_str()); }
 
 } // namespace
 
@@ -50,26 +49,30 @@ void Mastermind::start(const StartArgs& args) {
                                            .loading = own_};
     layers_.build(options, [&](int index, const PsdLayer& layer, const ParamList& params) {
         using namespace ObjectFlag;
-        if (params.has("try") && params.get("field") == "1") ++rowCount;
+        const MastermindLayer read = ReadMastermindLayer(params);
+        if (read.marksRow) ++rowCount;
         int role = Decoration;
         uint32_t flags = Visible | OwnImage;
-        if (params.has("item")) {
+        switch (read.role) {
+        case MastermindLayer::Piece:
             role = Piece;
             flags = Active | Visible | OwnImage;
             pieceSlots_.push_back(index);
-            colours.push_back(numberOf(params, "item"));
-        } else if (params.has("field")) {
+            colours.push_back(read.colour);
+            break;
+        case MastermindLayer::Hole:
             role = Hole;
             flags = Active | Visible | OwnImage;
             holeSlots_.push_back(index);
-            holes.push_back({numberOf(params, "try"), numberOf(params, "field")});
-        } else if (params.has("check")) {
+            holes.push_back({read.row, read.number});
+            break;
+        case MastermindLayer::Marker:
             role = MarkerRole;
             flags = OwnImage;
-            const auto kind = params.has("correct")       ? MastermindBoard::Marker::Correct
-                              : params.has("semicorrect") ? MastermindBoard::Marker::Semicorrect
-                                                          : MastermindBoard::Marker::Neutral;
-            markers_.push_back({index, numberOf(params, "try"), numberOf(params, "check"), kind});
+            markers_.push_back({index, read.row, read.number, read.marker});
+            break;
+        case MastermindLayer::Decoration:
+            break;
         }
         return std::make_unique<SceneObject>(role, layer.name, params, layer, flags);
     });

@@ -10,6 +10,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
 #include "game/Loading.h"
+#include "game/minigame/BoardLayers.h"
 #include "game/minigame/JigsawRules.h"
 #include "game/minigame/MinigameRun.h"
 #include "game/minigame/Pointer.h"
@@ -51,18 +52,23 @@ void Puzzle::start(const StartArgs& args) {
                                            .loading = own_};
     layers_.build(options, [&](int, const PsdLayer& layer, const ParamList& params) {
         using namespace ObjectFlag;
-        // Settings ride on any layer; a layer that carries nothing else is no picture.
-        if (params.has("disable_rotation")) rotationEnabled_ = false;
-        if (params.has("sound_part")) snapSound_ = params.get("sound_part");
-        if (params.has("part")) {
-            const int kind = params.has("selected") ? Jigsaw::SelectedLayer : Jigsaw::Loose;
+        const JigsawLayer read = ReadJigsawLayer(params);
+        if (read.disablesRotation) rotationEnabled_ = false;
+        if (!read.snapSound.empty()) snapSound_ = read.snapSound;
+        switch (read.role) {
+        case JigsawLayer::Piece:
+        case JigsawLayer::SelectedPiece: {
+            const int kind = read.role == JigsawLayer::SelectedPiece ? Jigsaw::SelectedLayer : Jigsaw::Loose;
             return std::make_unique<SceneObject>(kind, layer.name, params, layer, Active | Visible | OwnImage);
         }
-        if (params.has("start")) {
+        case JigsawLayer::StartPlace:
             startPlaces_.push_back({layer.left + layer.width / 2, layer.top + layer.height / 2});
             return std::unique_ptr<SceneObject>();
+        case JigsawLayer::SettingsOnly:
+            return std::unique_ptr<SceneObject>();
+        case JigsawLayer::Picture:
+            break;
         }
-        if (params.has("disable_rotation") || params.has("sound_part")) return std::unique_ptr<SceneObject>();
         return std::make_unique<SceneObject>(Picture, layer.name, params, layer, Visible | OwnImage);
     });
     if (!snapSound_.empty()) SoundManager::Instance().registerSound(snapSound_, board_.folder);
