@@ -164,14 +164,25 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
     Stage music;
     // The music slider shows the music volume x 1.25, so the default 0.8 is a full slider; one step
     // down is 0.9, and the test sound plays at 0.9 x 0.8.
-    music.name = "the music slider's arrow plays the test sound at 0.8 x its value";
+    music.name = "dragging the music knob plays nothing; its arrow plays the test sound at 0.8 x its value";
     music.action = [&layout](Session& s) -> std::string {
         if (std::string problem = clickControl(s, layout, "start", "options"); !problem.empty()) return problem;
         if (std::string problem = awaitScreen(s, layout, "options"); !problem.empty()) return problem;
         std::this_thread::sleep_for(300ms);
-        return clickControl(s, layout, "options", "music", "down_normal");
+        auto knob = layout.control("options", "music", "slider");
+        if (!knob) return std::string("the demo's music slider has no knob\n");
+        size_t beforeDrag = s.game.output().size();
+        // Dragged to the right end and back, so the slider ends full again, as the arrow expects.
+        if (!s.drag(knob->centreX(), knob->centreY(), knob->centreX() - 120, knob->centreY()) ||
+            !s.drag(knob->centreX() - 120, knob->centreY(), knob->centreX() + 200, knob->centreY()))
+            return std::string("xdotool could not drag\n");
+        if (std::string problem = clickControl(s, layout, "options", "music", "down_normal"); !problem.empty())
+            return problem;
+        if (std::string problem = awaitLine(s, "sound msc change: 0.720000\n", 10s); !problem.empty()) return problem;
+        // The arrow's line came after the drags: had a drag played the sound, its line would be first.
+        int plays = countBetween(s.game.output(), "music vol change\n", beforeDrag, s.consoleMark);
+        return plays == 1 ? std::string() : std::to_string(plays) + " test sounds for one arrow click\n";
     };
-    music.consoleLines = {"music vol change\n", "sound msc change: 0.720000\n"};
     stages.push_back(music);
 
     stages.push_back(clickStage(layout, "options/back leaves the options unchanged", "options", "back", "start"));

@@ -88,6 +88,19 @@ bool Session::click(int x, int y) const {
     return runTool({"xdotool", "mouseup", "1"});
 }
 
+bool Session::drag(int x, int y, int toX, int toY) const {
+    std::string id = std::to_string(window.id());
+    if (!runTool({"xdotool", "windowfocus", id}) ||
+        !runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}))
+        return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!runTool({"xdotool", "mousedown", "1"})) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    if (!runTool({"xdotool", "mousemove", "--window", id, std::to_string(toX), std::to_string(toY)})) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    return runTool({"xdotool", "mouseup", "1"});
+}
+
 bool Session::pressKey(const std::string& keyName) const {
     return runTool({"xdotool", "windowfocus", std::to_string(window.id())}) && runTool({"xdotool", "key", keyName});
 }

@@ -24,6 +24,8 @@ struct Session {
     // A click moves, waits, presses and holds the button for a few frames, because controls compare
     // the pointer with the previous frame's. False when the tool failed.
     bool click(int x, int y) const;
+    // Presses at (x, y), moves to (toX, toY) while holding the button, and releases there.
+    bool drag(int x, int y, int toX, int toY) const;
     bool pressKey(const std::string& keyName) const;
     bool typeText(const std::string& text) const;
 };
