@@ -32,12 +32,16 @@ void drawFrame(ScreenManager& manager, float x, float y) {
     Kest3::GetRender()->EndFrame(0, 1);
 }
 
-// The options screen shown in a manager, working directory at the game folder.
-bool showOptions(ScreenManager& manager) {
-    if (!qftest::startRender() || demoFolder().empty() || chdir(demoFolder().c_str()) != 0) return false;
-    manager.goTo("Data/menu/options", true);
-    for (int i = 0; i < 600 && manager.currentState() != Screen::Shown; ++i) drawFrame(manager, 0, 0);
-    return manager.currentState() == Screen::Shown;
+// The options screen shown in a manager, working directory at the game folder; false (the benchmark
+// skipped) without a window or a demo.
+bool showOptions(ScreenManager& manager, benchmark::State& state) {
+    if (qftest::startRender() && !demoFolder().empty() && chdir(demoFolder().c_str()) == 0) {
+        manager.goTo("Data/menu/options", true);
+        for (int i = 0; i < 600 && manager.currentState() != Screen::Shown; ++i) drawFrame(manager, 0, 0);
+        if (manager.currentState() == Screen::Shown) return true;
+    }
+    state.SkipWithError("no window or no demo (run under Xvfb after building the demo builder)");
+    return false;
 }
 
 float sweepX(int64_t i) { return 560.0f + float(i % 440); }
@@ -45,10 +49,7 @@ float sweepY(int64_t i) { return 104.0f + float((i * 7) % 560); }
 
 void BM_OptionsScreenUpdate(benchmark::State& state) {
     ScreenManager manager;
-    if (!showOptions(manager)) {
-        state.SkipWithError("no window or no demo (run under Xvfb after building the demo builder)");
-        return;
-    }
+    if (!showOptions(manager, state)) return;
     int64_t i = 0;
     for (auto _ : state) {
         manager.update(sweepX(i), sweepY(i), 0);
@@ -59,10 +60,7 @@ BENCHMARK(BM_OptionsScreenUpdate);
 
 void BM_OptionsScreenUpdateAndDraw(benchmark::State& state) {
     ScreenManager manager;
-    if (!showOptions(manager)) {
-        state.SkipWithError("no window or no demo (run under Xvfb after building the demo builder)");
-        return;
-    }
+    if (!showOptions(manager, state)) return;
     int64_t i = 0;
     for (auto _ : state) {
         drawFrame(manager, sweepX(i), sweepY(i));

@@ -17,9 +17,9 @@ std::string soundKey(const ControlLayers& layers, std::string_view key) {
 
 void ControlSounds::load(const ControlLayers& layers, const Screen& screen) {
     pressed_ = soundKey(layers, "sound_pressed");
-    if (pressed_.empty()) pressed_ = screen.soundPressed;
+    if (pressed_.empty()) pressed_ = screen.settings.soundPressed;
     released_ = soundKey(layers, "sound_released");
-    if (released_.empty()) released_ = screen.soundReleased;
+    if (released_.empty()) released_ = screen.settings.soundReleased;
 }
 
 void ControlSounds::acquire(ScreenManager& manager) {

@@ -33,12 +33,6 @@ ParamList parseText(std::string_view text) {
     return params;
 }
 
-float fadeColour(const std::string& value) {
-    if (value == "white") return 1;
-    if (value == "black") return -1;
-    return 0;
-}
-
 // Layers that describe the screen rather than draw on it.
 bool isSettingsLayer(const ParamList& own) {
     return own.size() > 0 && (own.key(0) == "screen" || own.key(0) == "style" || own.key(0) == "global");
@@ -89,16 +83,7 @@ bool Screen::load() {
 bool Screen::loadFrom(const PsdLayerList& layers) {
     documentWidth_ = layers.header[0];
     documentHeight_ = layers.header[1];
-    const ScreenManager::Defaults& defaults = manager_.defaults();
-    fadeInTime = defaults.fadeInTime;
-    fadeOutTime = defaults.fadeOutTime;
-    fadeInColour = defaults.fadeInColour;
-    fadeOutColour = defaults.fadeOutColour;
-    soundPressed = defaults.soundPressed;
-    soundReleased = defaults.soundReleased;
-    soundIn = defaults.soundIn;
-    soundOut = defaults.soundOut;
-
+    settings = manager_.defaults();
     for (const PsdLayer& layer : layers.layers) {
         ParamList params = parseGroups(splitGroupPath(layer.groupPath), 0, layer.name);
         const std::string kind = params.get("loading_screen");
@@ -120,24 +105,9 @@ bool Screen::loadFrom(const PsdLayerList& layers) {
 void Screen::readScreenKeys(const ParamList& params) {
     if (params.has("options_file")) {
         manager_.readOptionsFile(parent_ + params.get("options_file"));
-        const ScreenManager::Defaults& defaults = manager_.defaults();
-        fadeInTime = defaults.fadeInTime;
-        fadeOutTime = defaults.fadeOutTime;
-        fadeInColour = defaults.fadeInColour;
-        fadeOutColour = defaults.fadeOutColour;
-        soundPressed = defaults.soundPressed;
-        soundReleased = defaults.soundReleased;
-        soundIn = defaults.soundIn;
-        soundOut = defaults.soundOut;
+        settings = manager_.defaults();
     }
-    if (params.has("fadein_time")) fadeInTime = std::strtof(params.get("fadein_time").c_str(), nullptr);
-    if (params.has("fadeout_time")) fadeOutTime = std::strtof(params.get("fadeout_time").c_str(), nullptr);
-    if (params.has("fadein")) fadeInColour = fadeColour(params.get("fadein"));
-    if (params.has("fadeout")) fadeOutColour = fadeColour(params.get("fadeout"));
-    if (params.has("sound_pressed")) soundPressed = params.get("sound_pressed");
-    if (params.has("sound_released")) soundReleased = params.get("sound_released");
-    if (params.has("sound_in")) soundIn = params.get("sound_in");
-    if (params.has("sound_out")) soundOut = params.get("sound_out");
+    settings.read(params);
     if (params.has("loading_screen_file")) {
         const std::string description = parent_ + params.get("loading_screen_file");
         if (loadingKind_ == LoadingKind::Dynamic) manager_.loadDynamicLoadingScreen(description);
@@ -300,19 +270,19 @@ void Screen::updateTabs() {
 void Screen::updateFade(float dt) {
     if (state_ == Entering) {
         fadeTimer_ -= dt;
-        if (fadeTimer_ <= 0 || fadeInTime <= 0) {
+        if (fadeTimer_ <= 0 || settings.fadeInTime <= 0) {
             state_ = Shown;
             fadeLevel_ = 0;
         } else {
-            fadeLevel_ = fadeInColour * std::min(1.0f, fadeTimer_ / fadeInTime);
+            fadeLevel_ = settings.fadeInColour * std::min(1.0f, fadeTimer_ / settings.fadeInTime);
         }
     } else if (state_ == Leaving) {
         fadeTimer_ -= dt;
-        if (fadeTimer_ <= 0 || fadeOutTime <= 0) {
+        if (fadeTimer_ <= 0 || settings.fadeOutTime <= 0) {
             state_ = Left;
-            fadeLevel_ = fadeOutColour;
+            fadeLevel_ = settings.fadeOutColour;
         } else {
-            fadeLevel_ = fadeOutColour * std::min(1.0f, 1.0f - fadeTimer_ / fadeOutTime);
+            fadeLevel_ = settings.fadeOutColour * std::min(1.0f, 1.0f - fadeTimer_ / settings.fadeOutTime);
         }
     }
 }
@@ -327,16 +297,16 @@ void Screen::draw() {
 
 void Screen::startEntering(bool fade) {
     state_ = Entering;
-    fadeTimer_ = fade ? fadeInTime : 0;
-    fadeLevel_ = fade ? fadeInColour : 0;
-    manager_.cache().playSound(soundIn);
+    fadeTimer_ = fade ? settings.fadeInTime : 0;
+    fadeLevel_ = fade ? settings.fadeInColour : 0;
+    manager_.cache().playSound(settings.soundIn);
 }
 
 void Screen::startLeaving(bool fade) {
     state_ = Leaving;
-    fadeTimer_ = fade ? fadeOutTime : 0;
+    fadeTimer_ = fade ? settings.fadeOutTime : 0;
     fadeLevel_ = 0;
-    manager_.cache().playSound(soundOut);
+    manager_.cache().playSound(settings.soundOut);
 }
 
 void Screen::showNow() {
@@ -354,8 +324,8 @@ void Screen::acquire() {
         style.font = cache.acquireFont(style.fontPath, style.dataPath);
     }
     for (auto& control : controls_) control->object->acquire();
-    cache.acquireSound(soundIn);
-    cache.acquireSound(soundOut);
+    cache.acquireSound(settings.soundIn);
+    cache.acquireSound(settings.soundOut);
     for (auto& overlay : overlays) overlay->acquire();
 }
 
@@ -370,8 +340,8 @@ void Screen::release() {
         if (style.font) cache.releaseFont(style.fontPath, style.dataPath);
         style.font.reset();
     }
-    cache.releaseSound(soundIn);
-    cache.releaseSound(soundOut);
+    cache.releaseSound(settings.soundIn);
+    cache.releaseSound(settings.soundOut);
 }
 
 Super_Control* Screen::find(std::string_view controlName) {

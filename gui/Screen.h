@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/ScreenSettings.h"
 #include "gui/Super_Control.h"
 #include "text/TextStyle.h"
 
@@ -33,7 +34,7 @@ class Screen {
 public:
     enum State : int { Idle = 0, Entering = 1, Shown = 2, Leaving = 3, Left = 4 };
     enum class LoadingKind { None, Static, Dynamic };
-    // Fade colours: 1 white, -1 black, 0 none.
+    // The fade level that means none.
     static constexpr float kNoFade = -20.0f;
 
     Screen(ScreenManager& manager, std::string path);
@@ -75,9 +76,7 @@ public:
     float fadeLevel() const { return fadeLevel_; }
     LoadingKind loadingKind() const { return loadingKind_; }
 
-    float fadeInTime = 0, fadeOutTime = 0;       // seconds
-    float fadeInColour = 0, fadeOutColour = 0;
-    std::string soundPressed, soundReleased, soundIn, soundOut;
+    ScreenSettings settings;
 
     // Overlay screens shown above this one (the last is on top).
     std::vector<std::unique_ptr<Screen>> overlays;

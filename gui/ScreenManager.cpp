@@ -1,7 +1,6 @@
 #include "gui/ScreenManager.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/platform/Clock.h"
 #include "engine/platform/FileSystem.h"
@@ -20,12 +19,6 @@ constexpr int kLoadingFramesLimit = 600;
 std::string normalisedPath(std::string path) {
     while (path.size() > 1 && (path.back() == '/' || path.back() == '\\')) path.pop_back();
     return path;
-}
-
-float fadeColour(const std::string& value) {
-    if (value == "white") return 1;
-    if (value == "black") return -1;
-    return 0;
 }
 
 } // namespace
@@ -334,20 +327,7 @@ void ScreenManager::readOptionsFile(const std::string& path) {
             // The global styles serve every screen for the manager's whole life.
             style.font = cache_.acquireFont(style.fontPath, style.dataPath);
         } else if (params.key(0) == "global") {
-            auto number = [&](std::string_view key, float& into) {
-                if (params.has(key)) into = std::strtof(params.get(key).c_str(), nullptr);
-            };
-            auto sound = [&](std::string_view key, std::string& into) {
-                if (params.has(key)) into = folder + params.get(key);
-            };
-            number("fadein_time", defaults_.fadeInTime);
-            number("fadeout_time", defaults_.fadeOutTime);
-            if (params.has("fadein")) defaults_.fadeInColour = fadeColour(params.get("fadein"));
-            if (params.has("fadeout")) defaults_.fadeOutColour = fadeColour(params.get("fadeout"));
-            sound("sound_pressed", defaults_.soundPressed);
-            sound("sound_released", defaults_.soundReleased);
-            sound("sound_in", defaults_.soundIn);
-            sound("sound_out", defaults_.soundOut);
+            defaults_.read(params, folder);
         }
     }
 }

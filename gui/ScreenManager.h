@@ -104,11 +104,7 @@ public:
     void setFadeEnabled(bool on) { fadeEnabled_ = on; }
     bool fadeEnabled() const { return fadeEnabled_; }
     // The options file's defaults, applied to every screen loaded after it.
-    struct Defaults {
-        float fadeInTime = 0, fadeOutTime = 0, fadeInColour = 0, fadeOutColour = 0;
-        std::string soundPressed, soundReleased, soundIn, soundOut;
-    };
-    const Defaults& defaults() const { return defaults_; }
+    const ScreenSettings& defaults() const { return defaults_; }
     // Reads an options file once per manager (global styles and defaults).
     void readOptionsFile(const std::string& path);
     const std::set<std::string, std::less<>>& links() const { return links_; }
@@ -149,7 +145,7 @@ private:
     PointerState controlPointer_;
     ResourceCache cache_;
     TextStyleSet globalStyles_;
-    Defaults defaults_;
+    ScreenSettings defaults_;
     bool optionsLoaded_ = false;
     bool loadingSpecialScreen_ = false;
     bool keyboardEnabled_ = false;

@@ -84,6 +84,17 @@ void addSettings(qfcontent::ArtFolder& folder, const std::string& file, const st
     folder.addLayer(file, name, 0, 0, qfcontent::Image(1, 1), false);
 }
 
+qfcontent::ArtFolder paintedScreen(uint32_t argb, const std::string& fade) {
+    qfcontent::ArtFolder f(1024, 768);
+    if (!fade.empty())
+        addSettings(f, "screen.png",
+                    "<screen fadein_time=0.2 fadeout_time=0.2 fadein=" + fade + " fadeout=" + fade + ">");
+    f.beginGroup("<name=paint>");
+    f.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, argb));
+    f.endGroup();
+    return f;
+}
+
 bool writeTestFont(const std::string& folder) {
     qfcontent::FontFace face;
     if (!face.open("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20)) return false;

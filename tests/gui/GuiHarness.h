@@ -40,6 +40,10 @@ qfcontent::Image solid(int width, int height, uint32_t argb);
 // A `<screen ...>` settings layer (an invisible one-pixel picture).
 void addSettings(qfcontent::ArtFolder& folder, const std::string& file, const std::string& name);
 
+// A screen painted in one colour by a full-screen layer control "paint", fading in and out over 0.2 s
+// through `fade` ("white" or "black"; empty: no fades).
+qfcontent::ArtFolder paintedScreen(uint32_t argb, const std::string& fade = "white");
+
 // A font the tests' styles can name: `font.png` and `font.data` in `folder` (DejaVu Sans, 20 pixels).
 bool writeTestFont(const std::string& folder);
 

@@ -9,6 +9,7 @@
 #include "gui/ScreenManager.h"
 #include "support/TempDir.h"
 
+using guitest::paintedScreen;
 using guitest::solid;
 using qfcontent::ArtFolder;
 
@@ -21,17 +22,6 @@ void addButton(ArtFolder& f, const std::string& kind, const std::string& name, i
     f.beginGroup("<" + kind + " name=" + name + (keys.empty() ? "" : " " + keys) + ">");
     f.addLayer(name + "_normal.png", "<normal>", x, y, solid(100, 40, kPlate));
     f.endGroup();
-}
-
-ArtFolder paintedScreen(uint32_t colour, const std::string& fade = "white") {
-    ArtFolder f(1024, 768);
-    if (!fade.empty())
-        guitest::addSettings(f, "screen.png",
-                             "<screen fadein_time=0.2 fadeout_time=0.2 fadein=" + fade + " fadeout=" + fade + ">");
-    f.beginGroup("<name=paint>");
-    f.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, colour));
-    f.endGroup();
-    return f;
 }
 
 class ScreenInput : public ::testing::Test {

@@ -222,11 +222,11 @@ TEST(ScreenLoad, OptionsFileGivesGlobalStylesAndDefaultsOnce) {
 
     ScreenManager manager;
     Screen* main = manager.load(dir.str() + "/menu/main");
-    EXPECT_FLOAT_EQ(main->fadeInTime, 0.5f);
-    EXPECT_FLOAT_EQ(main->fadeOutTime, 0.75f);
-    EXPECT_EQ(main->fadeInColour, 1.0f);
-    EXPECT_EQ(main->fadeOutColour, 1.0f) << "the screen's own key wins over the default";
-    EXPECT_EQ(main->soundIn, dir.str() + "/menu/opts/in.ogg");
+    EXPECT_FLOAT_EQ(main->settings.fadeInTime, 0.5f);
+    EXPECT_FLOAT_EQ(main->settings.fadeOutTime, 0.75f);
+    EXPECT_EQ(main->settings.fadeInColour, 1.0f);
+    EXPECT_EQ(main->settings.fadeOutColour, 1.0f) << "the screen's own key wins over the default";
+    EXPECT_EQ(main->settings.soundIn, dir.str() + "/menu/opts/in.ogg");
     const TextStyle* title = main->styles().find("title");
     ASSERT_NE(title, nullptr) << "screens fall back to the global styles";
     EXPECT_EQ(title->fontPath, dir.str() + "/menu/opts/font.png");

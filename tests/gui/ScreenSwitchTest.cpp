@@ -18,13 +18,7 @@ constexpr uint32_t kRed = 0xFFC02020, kBlue = 0xFF2040C0;
 // A screen painted in one colour, with a label, fading through `fade` ("white", "black" or none).
 std::string writeScreen(const qftest::TempDir& dir, const std::string& name, uint32_t colour,
                         const std::string& fade = "white") {
-    ArtFolder f(1024, 768);
-    if (!fade.empty())
-        guitest::addSettings(f, "screen.png",
-                             "<screen fadein_time=0.2 fadeout_time=0.2 fadein=" + fade + " fadeout=" + fade + ">");
-    f.beginGroup("<name=paint>");
-    f.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, colour));
-    f.endGroup();
+    ArtFolder f = guitest::paintedScreen(colour, fade);
     f.beginGroup("<label name=caption>");
     f.addLayer("caption.png", "<label text=original>", 10, 10, solid(100, 20, 0));
     f.endGroup();
@@ -122,12 +116,9 @@ TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
     loading.endGroup();
     ASSERT_TRUE(loading.write(dir_.path() / "loading"));
     const std::string a = writeScreen(dir_, "a", kRed);
-    ArtFolder slow(1024, 768);
+    ArtFolder slow = guitest::paintedScreen(kBlue, "");
     guitest::addSettings(slow, "screen.png",
                          "<screen loading_screen=static loading_screen_file=loading fadein_time=0.1 fadein=black>");
-    slow.beginGroup("<name=paint>");
-    slow.addLayer("paint.png", "<panel>", 0, 0, solid(1024, 768, kBlue));
-    slow.endGroup();
     ASSERT_TRUE(slow.write(dir_.path() / "slow"));
 
     ScreenManager manager;
