@@ -204,6 +204,13 @@ DdsVerdict ParseDds(const uint8_t* bytes, size_t size, int maxSide, DdsFile& out
     return DdsVerdict::Accepted;
 }
 
+bool DdsLevelsTurnByBlocks(const DdsFile& file) {
+    if (!file.compressed) return true;
+    for (const DdsLevel& level : file.levels)
+        if (level.height > 4 && level.height % 4 != 0) return false;
+    return true;
+}
+
 void FlipDdsLevel(const DdsFile& file, int width, int height, uint8_t* data) {
     if (!file.compressed) {
         const size_t pitch = size_t(width) * size_t(file.bytesPerPixel);

@@ -27,7 +27,7 @@ struct DdsFile {
 enum class DdsVerdict {
     Accepted,     // parsed into `out`
     NotDds,       // no "DDS " magic
-    Unsupported,  // well-formed, but a pixel format left to the image library
+    Unsupported,  // well-formed, but a pixel format this reader does not take (the picture loads nothing)
     Malformed,    // sizes or counts that do not fit the file
 };
 
@@ -37,6 +37,11 @@ DdsVerdict ParseDds(const uint8_t* bytes, size_t size, int maxSide, DdsFile& out
 // Turns a level upside down in place (rows, or block rows and the rows inside each block), so that
 // DDS surfaces, stored top row first, land in GL with the bottom row first like every other texture.
 void FlipDdsLevel(const DdsFile& file, int width, int height, uint8_t* data);
+
+// Whether FlipDdsLevel turns every level exactly. A compressed level taller than one block whose height
+// is not a multiple of 4 ends in a partly used block; turned block by block its padding rows would come
+// first, and rows cannot move between blocks, each of which has its own colours.
+bool DdsLevelsTurnByBlocks(const DdsFile& file);
 
 // Decodes one level to RGBA bytes, rows from the top (for drivers without texture compression).
 // `data` holds the level's bytes as ParseDds located them.

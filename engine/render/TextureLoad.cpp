@@ -115,9 +115,12 @@ DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_
     const uint64_t started = TimeMicros();
     DdsFile dds;
     const DdsVerdict verdict = ParseDds(bytes, size, maxTextureSide_, dds);
-    // DDS files are read here alone: the image library's reader allocates whatever a header claims.
+    // DDS files are read here alone, also those this reader rejects, which load nothing instead of going
+    // on to the image library: its DDS reader allocates whatever a damaged header claims (gigabytes).
     if (verdict == DdsVerdict::Malformed || verdict == DdsVerdict::Unsupported) return nullptr;
-    if (verdict == DdsVerdict::Accepted && (hasCompression_ || !dds.compressed)) {
+    const bool uploadAsStored = hasCompression_ || !dds.compressed;
+    // Cube map faces are uploaded unturned, so a face's partial blocks need no care.
+    if (verdict == DdsVerdict::Accepted && uploadAsStored && (dds.cubeMap || DdsLevelsTurnByBlocks(dds))) {
         std::vector<uint8_t> copy(bytes, bytes + size);
         DDS_uploader uploader(*this, dds, copy);
         RunOnRenderThread(uploader);
@@ -131,7 +134,8 @@ DeviceTexture* Device_GL::LoadTexture(const uint8_t* bytes, size_t size, uint32_
     DecodedImage image;
     const bool jpga = IsJpga(bytes, size);
     if (verdict == DdsVerdict::Accepted) {
-        // Compressed surfaces on a driver that cannot take them: decode the top level here.
+        // Compressed surfaces on a driver that cannot take them, or whose partial blocks cannot be turned
+        // upright: decode the top level here (the smaller levels are made again from it).
         const DdsLevel& top = dds.levels[0];
         image.width = top.width;
         image.height = top.height;

@@ -92,6 +92,38 @@ TEST_F(Images, EveryFormatDrawsAndReadsTheSameWayUp) {
     }
 }
 
+// 50 rows end in a block with two rows in use; the smaller levels (25, 6) do the same.
+TEST_F(Images, DxtPicturesWithPartialBlockRowsStandUprightAtTheirOwnSize) {
+    std::vector<uint32_t> argb(64 * 50, Green);
+    for (int x = 0; x < 64; ++x)
+        for (int y = 0; y < 50; ++y)
+            if (y < 4 || y >= 48) argb[size_t(y) * 64 + size_t(x)] = y < 4 ? Red : Blue;
+    struct Probe {
+        int y;
+        Rgba want;
+    };
+    const Probe probes[] = {
+        {0, {0xE0, 0x10, 0x10, 255}},  {3, {0xE0, 0x10, 0x10, 255}},  {4, {0x10, 0xE0, 0x10, 255}},
+        {47, {0x10, 0xE0, 0x10, 255}}, {48, {0x10, 0x10, 0xE0, 255}}, {49, {0x10, 0x10, 0xE0, 255}},
+        {50, {0, 0, 0, 255}},
+    };
+    for (const bool dxt5 : {false, true}) {
+        const char* name = dxt5 ? "dxt5" : "dxt1";
+        Kest3::Picture picture;
+        ASSERT_TRUE(picture.Load(dir.write(std::string("tall.") + name + ".dds", rtest::ddsBlockFile(64, 50, argb, dxt5))));
+        ASSERT_TRUE(picture.IsReady()) << name;
+        EXPECT_EQ(picture.GetWidth(), 64) << name;
+        EXPECT_EQ(picture.GetHeight(), 50) << name;
+        qftest::clearScreen();
+        Kest3::BeginFrame();
+        picture.Draw(300, 200);
+        const auto screen = qftest::endFrameAndGrab();
+        for (const Probe& p : probes)
+            EXPECT_TRUE(qftest::near(qftest::at(screen, 310, 200 + p.y), p.want, 8))
+                << name << " row " << p.y << std::hex << " got " << qftest::at(screen, 310, 200 + p.y);
+    }
+}
+
 TEST_F(Images, JpgaAlphaPartGivesAlphaOnlyWhenTheSizesMatch) {
     const std::string colour = rtest::jpegFile(64, 32, std::vector<uint32_t>(64 * 32, Red));
     struct Case {
