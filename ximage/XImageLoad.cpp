@@ -5,7 +5,10 @@
 #include "ximage/Verbose.h"
 #include "ximage/XImage.h"
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -38,10 +41,14 @@ int parameterIndex(const std::string& key) {
     return -1;
 }
 
+// The random range goes into an expression as text, so its numbers are written without an exponent:
+// the expression language reads "1e-05" as 1 minus 5. Fixed notation of the shortest form that reads
+// back as the same float is at most about 50 characters.
 std::string formatNumber(float v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
-    return buffer;
+    if (!std::isfinite(v)) v = std::isnan(v) ? 0.0f : std::copysign(std::numeric_limits<float>::max(), v);
+    char buffer[96];
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return std::string(buffer, written.ptr);
 }
 
 } // namespace

@@ -193,6 +193,43 @@ TEST(XImageLoading, KeysOfParameterLayers) {
     EXPECT_EQ(listener.notes, want);
 }
 
+// A random start value stays within its bounds whatever their size or sign.
+TEST(XImageLoading, RandomStartValuesStayWithinTinyHugeAndNegativeBounds) {
+    struct Case {
+        const char* lo;
+        const char* hi;
+        float min, max;
+    };
+    const Case cases[] = {
+        {"0.00001", "1", 0.00001f, 1.0f},
+        {"-0.0000002", "0.0000002", -0.0000002f, 0.0000002f},
+        {"100000000000", "300000000000", 1e11f, 3e11f},
+        {"-5", "-2", -5.0f, -2.0f},
+        {"-0.00001", "-0.000001", -0.00001f, -0.000001f},
+    };
+    for (const Case& c : cases) {
+        qftest::TempDir dir;
+        xitest::ArtFolder art;
+        art.group("<xi=r>");
+        art.layer(std::string("<x=rand,") + c.lo + "," + c.hi + ">");
+        art.layer("<image>", 0, 0, 1, 1);
+        art.end();
+        const std::string folder = art.write(dir);
+        PsdLayerList list;
+        list.read(folder);
+        XImageSet set;
+        int index = 0;
+        for (int round = 0; round < 20; ++round) {
+            index = 0;
+            XImage* x = set.loadNext(folder, list, index, nullptr);
+            ASSERT_NE(x, nullptr) << c.lo;
+            const float v = x->state.p[PX];
+            EXPECT_GE(v, c.min * (c.min < 0 ? 1.0001f : 0.9999f)) << c.lo << ".." << c.hi;
+            EXPECT_LE(v, c.max * (c.max < 0 ? 0.9999f : 1.0001f)) << c.lo << ".." << c.hi;
+        }
+    }
+}
+
 TEST(XImageLoading, VerboseWarningsForBadParameters) {
     qftest::TempDir dir;
     xitest::ArtFolder art;
