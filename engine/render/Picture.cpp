@@ -21,19 +21,20 @@ bool onDrawingThread() {
 
 } // namespace
 
-void Picture::releaseLocked() {
-    delete pending_;
-    pending_ = nullptr;
-    takeOver_ = false;
-    delete current_;
-    current_ = nullptr;
-    drawWidth_ = drawHeight_ = width_ = height_ = 0;
-    originX_ = originY_ = 0;
-}
-
+// Images are destroyed only after the lock is let go: destroying one may wait for the drawing thread,
+// which may itself be waiting for the lock (GetWidth, GetHeight, Release, Load).
 void Picture::Release() {
-    SystemLock lock(mutex_);
-    releaseLocked();
+    std::unique_ptr<IImage_low> oldPending, oldCurrent;
+    {
+        SystemLock lock(mutex_);
+        oldPending.reset(pending_);
+        pending_ = nullptr;
+        takeOver_ = false;
+        oldCurrent.reset(current_);
+        current_ = nullptr;
+        drawWidth_ = drawHeight_ = width_ = height_ = 0;
+        originX_ = originY_ = 0;
+    }
 }
 
 bool Picture::Load(const std::string& path) {
@@ -41,13 +42,17 @@ bool Picture::Load(const std::string& path) {
     std::unique_ptr<Image_low> image;
     std::unique_ptr<IFile> file = GetFileSystem().Open(path, "rb");
     if (file && file->IsOpen()) image = Image_low::CreateFromFile(*file);
-    SystemLock lock(mutex_);
-    width_ = height_ = 0;
-    if (image) image->GetSize(width_, height_);
-    delete pending_;
-    pending_ = image.release();
-    takeOver_ = true;
-    return pending_ != nullptr;
+    const bool loaded = image != nullptr;
+    std::unique_ptr<IImage_low> notTakenOver;
+    {
+        SystemLock lock(mutex_);
+        width_ = height_ = 0;
+        if (image) image->GetSize(width_, height_);
+        notTakenOver.reset(pending_);
+        pending_ = image.release();
+        takeOver_ = true;
+    }
+    return loaded;
 }
 
 void Picture::CreateTarget(int width, int height) {

@@ -127,8 +127,6 @@ public:
     SystemMutex& PendingMutex() { return mutex_; }
 
 private:
-    void releaseLocked();
-
     IImage_low* current_ = nullptr;  // main thread only
     int drawWidth_ = 0;              // main thread only: the current image's size
     int drawHeight_ = 0;

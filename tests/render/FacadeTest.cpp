@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "RenderFixtures.h"
@@ -268,6 +269,42 @@ TEST_F(Facade, ReloadFromAnotherThreadKeepsThePictureDrawableUntilTheTakeover) {
     screen = qftest::endFrameAndGrab();
     expectPixels(screen, {{10, 20, BlackPx}});
     EXPECT_EQ(picture.GetWidth(), 0);
+}
+
+// A second load from another thread replaces an image no frame has taken over yet; that image waits
+// for this thread to destroy its texture, while this thread asks the picture for its size every frame.
+TEST_F(Facade, TwoReloadsElsewhereWhileTheMainThreadAsksForTheSize) {
+    Kest3::Picture reloaded;
+    std::atomic<bool> done{false};
+    bool first = false, second = false;
+    std::thread loader([&] {
+        first = reloaded.Load(dir.str() + "/corners.png");
+        second = reloaded.Load(dir.str() + "/white.png");
+        done = true;
+    });
+    std::set<int> widths, heights;
+    while (!done) {
+        Kest3::BeginFrame();
+        // Many controls ask for their pictures' sizes in one frame; most of the frame is spent here.
+        for (int control = 0; control < 2000; ++control) {
+            widths.insert(reloaded.GetWidth());
+            heights.insert(reloaded.GetHeight());
+        }
+        Kest3::GetRender()->EndFrame(0, 1);
+    }
+    loader.join();
+    EXPECT_TRUE(first);
+    EXPECT_TRUE(second);
+    EXPECT_EQ(reloaded.GetWidth(), 8);
+    EXPECT_EQ(reloaded.GetHeight(), 8);
+    qftest::clearScreen();
+    Kest3::BeginFrame();
+    EXPECT_TRUE(reloaded.Draw(10, 20));
+    const auto screen = qftest::endFrameAndGrab();
+    EXPECT_TRUE(near(at(screen, 12, 22), Rgba{255, 255, 255, 255}, 0));
+    // Nothing yet, the first picture's size or the second's.
+    for (int w : widths) EXPECT_TRUE(w == 0 || w == 100 || w == 8) << w;
+    for (int h : heights) EXPECT_TRUE(h == 0 || h == 50 || h == 8) << h;
 }
 
 TEST_F(Facade, SnapshotIntoAPictureTarget) {
