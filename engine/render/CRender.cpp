@@ -39,6 +39,8 @@ void* FrameArena::Allocate(size_t bytes) {
         Block block;
         block.size = std::max(blockSize_, bytes);
         block.memory.reset(static_cast<uint8_t*>(std::aligned_alloc(16, block.size)));
+        // Out of memory: the caller leaves this item out of the frame instead of writing through null.
+        if (!block.memory) return nullptr;
         blocks_.insert(blocks_.begin() + std::ptrdiff_t(next), std::move(block));
     }
     current_ = next;
@@ -97,6 +99,7 @@ void CRender::SetTarget(RenderImage* image, float aspect) {
 bool CRender::QueueSprite(RenderImage* image, const SpriteVertex vertices[4], uint32_t blend) {
     if (blend >= 8 || programs_[blend] == 0 || !image || !image->IsValid()) return false;
     auto* copy = static_cast<SpriteVertex*>(arena_.Allocate(4 * sizeof(SpriteVertex)));
+    if (!copy) return false;
     std::memcpy(copy, vertices, 4 * sizeof(SpriteVertex));
     image->AddUses(1);
     queue_.push_back(SpriteItem{image, copy, programs_[blend]});

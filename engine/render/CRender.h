@@ -17,6 +17,7 @@ class RenderImage;
 class FrameArena {
 public:
     explicit FrameArena(size_t blockSize = 256 * 1024) : blockSize_(blockSize) {}
+    // Null when the memory cannot be had.
     void* Allocate(size_t bytes);
     void Reset();
 

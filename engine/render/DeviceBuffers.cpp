@@ -11,7 +11,7 @@ namespace {
 
 class GLHardwareBuffer : public DataBuffer {
 public:
-    GLHardwareBuffer(GLenum target, GLuint name, GLenum usage) : target_(target), name_(name), usage_(usage) { glName = name; }
+    GLHardwareBuffer(GLenum target, GLuint name) : target_(target), name_(name) { glName = name; }
     ~GLHardwareBuffer() override { glDeleteBuffersARB(1, &name_); }
     void* Map(bool read, bool write) override {
         Bind();
@@ -33,7 +33,6 @@ public:
 private:
     GLenum target_;
     GLuint name_;
-    GLenum usage_;
 };
 
 class EmulatedBuffer : public DataBuffer {
@@ -70,7 +69,7 @@ public:
             glBindBufferARB(target, 0);
             device_.forgetBindings();
             if (ok) {
-                result = new GLHardwareBuffer(target, name, dynamic_ ? GL_DYNAMIC_DRAW_ARB : GL_STATIC_DRAW_ARB);
+                result = new GLHardwareBuffer(target, name);
             } else {
                 glDeleteBuffersARB(1, &name);
             }
