@@ -1,8 +1,10 @@
 #include "app/Startup.h"
 
-#include "app/FrontEndStartup.h"
+#include <cstdio>
 
+#include "app/FrontEndStartup.h"
 #include "engine/audio/Sound.h"
+#include "engine/platform/Exit.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
@@ -32,8 +34,12 @@ void openSoundDevice() {
 }
 
 void openRenderFacade() {
-    // The facade's device opens the window with the stored request ("NO_VSYNC").
-    Kest3::RenderInit();
+    // The facade's device opens the window with the stored request ("NO_VSYNC"). Without it nothing
+    // can be drawn, so the game ends at once, saying why.
+    if (Kest3::RenderInit()) return;
+    const char* reason = Kest3::WindowOpenFailure();
+    std::printf("error: the game window could not be opened: %s\n", *reason ? reason : "no OpenGL 1.x context");
+    Kest3::ExitProcess(1);
 }
 
 } // namespace

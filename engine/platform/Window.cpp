@@ -269,8 +269,15 @@ bool WindowActive() { return WindowStateRef().active; }
 bool CursorShown() { return WindowStateRef().pointer.CursorShown(); }
 bool QuitRequested() { return WindowStateRef().quitRequested; }
 
+namespace {
+const char* openFailure = "";
+}
+
+const char* WindowOpenFailure() { return openFailure; }
+
 bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* title) {
     WindowState& s = WindowStateRef();
+    openFailure = "";
     if (title) {
         s.request.title = *title;
     }
@@ -278,7 +285,10 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
         if (title) SDL_SetWindowTitle(s.window, Utf16ToUtf8(*title).c_str());
         return true;
     }
-    if (!detail::startVideo()) return false;
+    if (!detail::startVideo()) {
+        openFailure = "no display";
+        return false;
+    }
 
     IDisplayBackend& display = detail::DisplayBackend();
     DisplayModeInfo desktop = display.Desktop();
@@ -294,6 +304,7 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
                                     std::max(width, 1), std::max(height, 1), flags);
         if (!s.window) {
             std::printf("SDL_CreateWindow failed: %s\n", SDL_GetError());
+            openFailure = "no window";
             return false;
         }
         s.context = SDL_GL_CreateContext(s.window);
@@ -301,6 +312,7 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
             std::printf("SDL_GL_CreateContext failed: %s\n", SDL_GetError());
             SDL_DestroyWindow(s.window);
             s.window = nullptr;
+            openFailure = "no OpenGL 1.x context";
             return false;
         }
     } else {

@@ -51,6 +51,9 @@ WindowRequest CurrentWindowRequest();
 // could be made.
 bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* title);
 bool WindowExists();
+// Why the last OpenWindow failed, in words for a console line ("no display", "no window",
+// "no OpenGL 1.x context"); empty after a success.
+const char* WindowOpenFailure();
 
 // Rendering contexts that share textures with the window's. Created on the main thread; a worker makes
 // one current on itself with MakeGLContextCurrent. Null when unavailable.

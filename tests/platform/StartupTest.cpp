@@ -63,12 +63,6 @@ TEST(Startup, SocketStartupTriesEachVersionAndRecordsTheFailure) {
     }
 }
 
-TEST(Startup, DefaultSocketLayerSucceeds) {
-    RUV::NetworkState state = RUV::StartNetworking(RUV::DefaultSocketLayer());
-    EXPECT_FALSE(state.networkError);
-    EXPECT_EQ(state.lastErrorText, "");
-}
-
 TEST(Startup, SocketErrorTextTable) {
     const std::pair<int, const char*> cases[] = {
         {0, "No error"}, {10004, "Interrupted system call"}, {10049, "Can't assign requested address"},

@@ -139,6 +139,20 @@ TEST(StartupExit, RefusedSocketLayerStillReachesTheFrameLoop) {
         << result.output;
 }
 
+// With DISPLAY naming a server that does not exist the program says why it cannot start and ends with
+// status 1, instead of drawing through a render facade that was never made.
+TEST(Program, WithoutADisplaySaysSoAndEndsWithOne) {
+    const char* binaryDir = std::getenv("QF_BINARY_DIR");
+    ASSERT_NE(binaryDir, nullptr);
+    qftest::TempDir dir;
+    const qftest::ChildResult result =
+        qftest::runProgram(std::string(binaryDir) + "/app/quenfold", {}, {"DISPLAY=unix:31999"}, dir.str());
+    ASSERT_TRUE(result.exited) << result.output;
+    EXPECT_EQ(result.status, 1) << result.output;
+    EXPECT_NE(result.output.find("error: the game window could not be opened: no display\n"), std::string::npos)
+        << result.output;
+}
+
 // The program itself: its window shows up as "Quenfold", 1024 x 768, class KEST2LINUX, and the
 // window manager's close request ends it with status 0.
 TEST(Program, ShowsItsWindowAndEndsWithZeroWhenClosed) {
