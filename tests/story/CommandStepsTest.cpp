@@ -26,19 +26,22 @@ const bool installed = (storytest::InstallStoryEnvironment(), true);
 // The rectangle the centred text "HHHH" is drawn in, with room to spare.
 constexpr int kTextLeft = 412, kTextTop = 330, kTextRight = 612, kTextBottom = 440;
 
+// A story line and the start arguments the runner would make of it; the main argument is the value
+// of the line's first key, its step name.
 struct Step {
+    Step(const std::string& text, RUV::ILoading* own, RUV::ILoading* next) {
+        line.parse(text);
+        args.main = line.size() > 0 ? line.get(line.key(0)) : std::string();
+        args.line = &line;
+        args.ownLoading = own;
+        args.nextLoading = next;
+    }
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+
     ParamList line;
     RUV::IGameItem::StartArgs args;
 };
-
-Step stepFor(const std::string& text, RUV::ILoading* own, RUV::ILoading* next) {
-    Step step;
-    step.line.parse(text);
-    step.args.line = &step.line;
-    step.args.ownLoading = own;
-    step.args.nextLoading = next;
-    return step;
-}
 
 // One frame of the item, ended without presenting, then the input pump.
 std::vector<uint32_t> frameOf(RUV::IGameItem& item) {
@@ -98,8 +101,7 @@ protected:
 
 TEST_F(CommandSteps, TimedTextShowsForItsTimeOverItsBackgroundAndGoes) {
     RUV::RunText text;
-    Step step = stepFor("<RunText=hello Time=300 Color=ff0000 Background=bg_blue>", &own, &next);
-    step.args.main = "hello";
+    Step step("<RunText=hello Time=300 Color=ff0000 Background=bg_blue>", &own, &next);
     text.start(step.args);
     EXPECT_EQ(text.text(), u"HHHH");
 
@@ -143,8 +145,7 @@ TEST_F(CommandSteps, TextColourStrings) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         RUV::RunText text;
-        Step step = stepFor(c.line, &own, &next);
-        step.args.main = "hello";
+        Step step(c.line, &own, &next);
         text.start(step.args);
         runWhile(text, RUV::Phase::FadingIn);
         const std::vector<uint32_t> shown = frameOf(text);
@@ -163,8 +164,7 @@ TEST_F(CommandSteps, ClickEndsTextOnlyAfterItsFadeIn) {
     // The clock moves only when told, so the fade's 250 ms are crossed exactly where the test says.
     qftest::startFakeClock(1000);
     RUV::RunText text;
-    Step step = stepFor("<RunText=two AllowClick Background=bg_blue>", &own, &next);
-    step.args.main = "two";
+    Step step("<RunText=two AllowClick Background=bg_blue>", &own, &next);
     text.start(step.args);
     pointer(true);
     frameOf(text);
@@ -185,8 +185,7 @@ TEST_F(CommandSteps, ClickEndsTextOnlyAfterItsFadeIn) {
 
 TEST_F(CommandSteps, ImageIsCentredAndEndsOnAClick) {
     RUV::RunImage image;
-    Step step = stepFor("<RunImage=Images/pic.png AllowClick>", &own, &next);
-    step.args.main = "Images/pic.png";
+    Step step("<RunImage=Images/pic.png AllowClick>", &own, &next);
     image.start(step.args);
     runWhile(image, RUV::Phase::FadingIn);
     const std::vector<uint32_t> shown = frameOf(image);
@@ -209,8 +208,7 @@ TEST_F(CommandSteps, ImageIsCentredAndEndsOnAClick) {
 
 TEST_F(CommandSteps, ImageWithATimeEndsByItself) {
     RUV::RunImage image;
-    Step step = stepFor("<RunImage=data/Images/pic.png Time=100>", &own, &next);
-    step.args.main = "data/Images/pic.png";
+    Step step("<RunImage=data/Images/pic.png Time=100>", &own, &next);
     image.start(step.args);
     runWhile(image, RUV::Phase::FadingIn);
     const std::vector<uint32_t> shown = frameOf(image);
@@ -224,8 +222,7 @@ TEST_F(CommandSteps, ImageWithATimeEndsByItself) {
 TEST_F(CommandSteps, SetBackgroundPutsThePictureBehindTheLoadingScreen) {
     RUV::Loading::NapisLoadingKropkiSlow& screen = RUV::Loading::SlowDotsScreen(false);
     RUV::SetBackground background;
-    Step step = stepFor("<SetBackground=bg_blue>", &screen, &screen);
-    step.args.main = "bg_blue";
+    Step step("<SetBackground=bg_blue>", &screen, &screen);
     background.start(step.args);
     EXPECT_TRUE(background.isFinished());
     qftest::Rgba seen{};
