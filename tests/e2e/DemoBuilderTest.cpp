@@ -41,7 +41,8 @@ ParamList params(const std::string& text) {
 const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_profile", "menu/new_profile",
                                    "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
                                    "Lighthouse", "Interface", "Interface_169", "MinigameInterface",
-                                   "MinigameInterface_169", "mg_code", "mg_code_169", "mg_rings", "mg_rings_169"};
+                                   "MinigameInterface_169", "mg_code", "mg_code_169", "mg_rings", "mg_rings_169",
+                                   "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -292,7 +293,7 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
     table.loadSection("chapters");
     const std::set<std::string> steps = {"RunAdventure", "RunDialog", "RunText", "RunMusic", "StopMusic",
                                          "SetBackground", "PreLoad", "UnLoad", "RunSound", "RunImage", "EndGame",
-                                         "RunMastermind", "RunCircles"};
+                                         "RunMastermind", "RunCircles", "RunPuzzle", "RunCheckers", "RunMikstury"};
     std::set<std::string> used;
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
@@ -334,10 +335,17 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                     EXPECT_TRUE(std::filesystem::exists(data(folder.substr(5)) / "layers_PK.txt")) << folder;
                 }
             }
-            for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles"}) {
+            for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles", "RunPuzzle"}) {
                 if (p.has(key)) {
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
                     EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
+                }
+            }
+            // The draughts pair takes its folder as written, "data/" included.
+            for (const char* key : {"RunCheckers", "RunMikstury"}) {
+                if (p.has(key)) {
+                    ASSERT_EQ(p.get(key).rfind("data/", 0), 0u);
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key).substr(5)) / "layers_PK.txt"));
                 }
             }
         }

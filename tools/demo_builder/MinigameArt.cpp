@@ -38,6 +38,13 @@ Image title(Demo& demo, int w, int h, std::u16string_view text) {
     return img;
 }
 
+// The board's backdrop: a vertical gradient over the whole screen, drawn first.
+void addBackdrop(ArtFolder& f, int height, const std::string& keys, Argb top, Argb bottom) {
+    Image back(1024, height);
+    fillVerticalGradient(back, 0, height, top, bottom);
+    f.addLayer("back.png", keys, 0, 0, back);
+}
+
 // A faceted gem: a disc with a lighter upper facet and a highlight.
 Image gem(int size, Argb colour, Argb light) {
     Image img(size, size);
@@ -110,9 +117,7 @@ constexpr Argb kGemLights[] = {argb(255, 255, 140, 140), argb(255, 140, 230, 150
 ArtFolder codeBoard(Demo& demo, int height) {
     ArtFolder f(1024, height);
     const int top = height == 768 ? 90 : 70;
-    Image back(1024, height);
-    fillVerticalGradient(back, 0, height, argb(255, 58, 40, 28), argb(255, 24, 16, 12));
-    f.addLayer("back.png", "<back>", 0, 0, back);
+    addBackdrop(f, height, "<back>", argb(255, 58, 40, 28), argb(255, 24, 16, 12));
     f.addLayer("board.png", "<board>", 292, top, panel(440, 470));
     f.addLayer("title.png", "<title>", 292, top - 66, title(demo, 440, 64, u"The Harbour Lock"));
     for (int row = 1; row <= kCodeRows; ++row) {
@@ -191,9 +196,7 @@ Image ringPicture() {
 
 ArtFolder ringsBoard(Demo& demo, int height) {
     ArtFolder f(1024, height);
-    Image back(1024, height);
-    fillVerticalGradient(back, 0, height, argb(255, 20, 34, 52), argb(255, 8, 12, 20));
-    f.addLayer("back.png", "<back>", 0, 0, back);
+    addBackdrop(f, height, "<back>", argb(255, 20, 34, 52), argb(255, 8, 12, 20));
     const int titleY = ringCentre(0, height).y - kRingSize / 2 - 76;
     f.addLayer("title.png", "<title>", 292, titleY < 0 ? 0 : titleY, title(demo, 440, 64, u"The Four Lamps"));
     for (int r = 0; r < 4; ++r) {
@@ -215,6 +218,141 @@ ArtFolder ringsBoard(Demo& demo, int height) {
                    symbol(p));
     }
     return f;
+}
+
+// ---- the jigsaw: the harbour chart ----
+
+// The whole chart: sea, the coast, the lighthouse and a compass rose, on old paper.
+Image chart() {
+    Image img(kChartColumns * kChartPiece, kChartRows * kChartPiece);
+    const float w = float(img.width()), h = float(img.height());
+    fillRoundedRect(img, 0, 0, w, h, 6, argb(255, 214, 192, 140));
+    fillRoundedRect(img, 8, 8, w - 16, h - 16, 4, argb(255, 70, 130, 170));
+    fillPolygon(img, {{8, 8}, {w * 0.45f, 8}, {w * 0.35f, h * 0.4f}, {w * 0.15f, h * 0.6f}, {8, h - 8}},
+                argb(255, 150, 170, 90));
+    fillRoundedRect(img, w * 0.22f, h * 0.18f, 16, 60, 4, argb(255, 240, 240, 230));
+    fillRoundedRect(img, w * 0.22f, h * 0.18f + 14, 16, 10, 2, argb(255, 200, 40, 40));
+    fillCircle(img, w * 0.22f + 8, h * 0.18f - 4, 9, argb(255, 255, 220, 90));
+    const float cx = w * 0.72f, cy = h * 0.6f;
+    fillPolygon(img, {{cx, cy - 50}, {cx + 10, cy}, {cx, cy + 50}, {cx - 10, cy}}, argb(255, 236, 214, 160));
+    fillPolygon(img, {{cx - 50, cy}, {cx, cy - 10}, {cx + 50, cy}, {cx, cy + 10}}, argb(255, 236, 214, 160));
+    fillCircle(img, cx, cy, 6, argb(255, 150, 40, 30));
+    for (int k = 0; k < 5; ++k) fillCircle(img, w * (0.5f + 0.08f * float(k)), h * 0.2f, 3, argb(255, 240, 250, 255));
+    return img;
+}
+
+ArtFolder chartBoard(Demo& demo, int height) {
+    ArtFolder f(1024, height);
+    addBackdrop(f, height, "<back>", argb(255, 50, 36, 26), argb(255, 20, 14, 10));
+    const RingPoint origin = chartOrigin(height);
+    f.addLayer("title.png", "<title>", 292, origin.y - 70, title(demo, 440, 64, u"The Torn Chart"));
+    f.addLayer("frame.png", "<frame>", origin.x - 12, origin.y - 12,
+               panel(kChartColumns * kChartPiece + 24, kChartRows * kChartPiece + 24));
+    f.addLayer("settings.png", "<sound_part=mg_snap>", 0, 0, Image(1, 1));
+    const Image whole = chart();
+    for (int row = 0; row < kChartRows; ++row) {
+        for (int column = 0; column < kChartColumns; ++column) {
+            f.addLayer("piece_" + std::to_string(row) + "_" + std::to_string(column) + ".png", "<part>",
+                       origin.x + column * kChartPiece, origin.y + row * kChartPiece, whole.crop(column * kChartPiece, row * kChartPiece, kChartPiece, kChartPiece));
+        }
+    }
+    const int placesY = origin.y + kChartRows * kChartPiece + 40;
+    for (int p = 0; p < kChartColumns * kChartRows + 1; ++p) {
+        f.addLayer("start_" + std::to_string(p) + ".png", "<start>", 200 + 90 * p, placesY + (p % 2) * 20,
+                   Image(kChartPiece, kChartPiece));
+    }
+    return f;
+}
+
+// ---- draughts, and the same game with potions ----
+
+Image flask(Argb liquid) {
+    Image img(48, 48);
+    fillRoundedRect(img, 19, 2, 10, 14, 3, argb(255, 200, 200, 210));
+    fillCircle(img, 24, 30, 16, argb(255, 210, 220, 230));
+    fillCircle(img, 24, 31, 13, liquid);
+    fillCircle(img, 19, 26, 3, argb(200, 255, 255, 255));
+    return img;
+}
+
+ArtFolder draughtsBoard(Demo& demo, bool potions) {
+    ArtFolder f(1024, 768);
+    addBackdrop(f, 768, "<background>", potions ? argb(255, 34, 24, 44) : argb(255, 30, 40, 30), argb(255, 10, 10, 12));
+    f.addLayer("title.png", "<background>", 292, 90, title(demo, 440, 64, potions ? u"The Potion Shelf" : u"Harbour Draughts"));
+    Image board(kDraughtsSize * kDraughtsSquare + 24, kDraughtsSize * kDraughtsSquare + 24);
+    fillRoundedRect(board, 0, 0, float(board.width()), float(board.height()), 10, kRim);
+    for (int y = 0; y < kDraughtsSize; ++y) {
+        for (int x = 0; x < kDraughtsSize; ++x) {
+            const bool dark = (x + y) % 2 == 1;
+            const Argb colour = dark ? argb(255, 70, 52, 36) : argb(255, 200, 176, 130);
+            fillRoundedRect(board, 12.0f + x * kDraughtsSquare, 12.0f + y * kDraughtsSquare, kDraughtsSquare,
+                            kDraughtsSquare, 0, colour);
+        }
+    }
+    const RingPoint origin = draughtsSquare(0, 0);
+    f.addLayer("board.png", "<board x=" + std::to_string(kDraughtsSize) + " y=" + std::to_string(kDraughtsSize) + ">",
+               origin.x - 12, origin.y - 12, board);
+    Image keeper(110, 140), rival(110, 140);
+    fillRoundedRect(keeper, 0, 0, 110, 140, 14, kRim);
+    fillCircle(keeper, 55, 50, 30, argb(255, 230, 190, 150));
+    fillRoundedRect(keeper, 20, 85, 70, 50, 16, argb(255, 40, 70, 130));
+    fillRoundedRect(rival, 0, 0, 110, 140, 14, kRim);
+    fillCircle(rival, 55, 50, 30, argb(255, 200, 160, 120));
+    fillRoundedRect(rival, 20, 85, 70, 50, 16, argb(255, 130, 40, 40));
+    fillPolygon(rival, {{25, 30}, {55, 5}, {85, 30}}, argb(255, 30, 30, 30));
+    f.addLayer("keeper.png", "<player avatar>", 80, 300, keeper);
+    f.addLayer("rival.png", "<enemy avatar>", 834, 300, rival);
+    f.addLayer("rival_seat.png", "<opponent>", 824, 290, panel(130, 160));
+    Image flash(kDraughtsSquare, kDraughtsSquare);
+    fillCircle(flash, kDraughtsSquare / 2.0f, kDraughtsSquare / 2.0f, kDraughtsSquare / 2.0f - 2, argb(200, 255, 240, 160));
+    f.addLayer("player_flash.png", "<player smite>", 0, 0, flash);
+    f.addLayer("player_spot.png", "<player smite_spot>", 0, 0, Image(1, 1));
+    f.addLayer("enemy_flash.png", "<enemy smite>", 0, 0, flash);
+    f.addLayer("enemy_spot.png", "<enemy smite_spot>", 0, 0, Image(1, 1));
+    for (int y = 0; y < kDraughtsSize; ++y) {
+        for (int x = 0; x < kDraughtsSize; ++x) {
+            if ((x + y) % 2 == 0) continue;
+            const RingPoint at = draughtsSquare(x, y);
+            const std::string square = "x=" + std::to_string(x) + " y=" + std::to_string(y);
+            const std::string file = std::to_string(x) + "_" + std::to_string(y);
+            f.addLayer("square_" + file + ".png", "<moves object smite " + square + ">", at.x, at.y, Image(kDraughtsSquare, kDraughtsSquare));
+            Image mine = potions ? flask(argb(255, 90, 200, 120)) : gem(48, argb(255, 236, 230, 214), argb(255, 255, 255, 255));
+            Image theirs = potions ? flask(argb(255, 200, 60, 160)) : gem(48, argb(255, 120, 30, 30), argb(255, 190, 80, 80));
+            f.addLayer("white_" + file + ".png", "<moves object type=white " + square + ">", at.x + 6, at.y + 6, mine);
+            f.addLayer("black_" + file + ".png", "<moves object type=black " + square + ">", at.x + 6, at.y + 6, theirs);
+            if (y >= kDraughtsSize - 2) f.addLayer("pset_" + file + ".png", "<player set " + square + ">", 0, 0, Image(1, 1));
+            if (y < 2) f.addLayer("eset_" + file + ".png", "<enemy set " + square + ">", 0, 0, Image(1, 1));
+        }
+    }
+    f.addLayer("sound_player.png", "<sounds player_smite=mg_smite>", 0, 0, Image(1, 1));
+    f.addLayer("sound_enemy.png", "<sounds enemy_smite=mg_smite>", 0, 0, Image(1, 1));
+    f.addLayer("sound_turn.png", "<sounds next_turn=mg_turn>", 0, 0, Image(1, 1));
+    Image glass(40, 64);
+    fillPolygon(glass, {{4, 2}, {36, 2}, {22, 32}, {36, 62}, {4, 62}, {18, 32}}, kRim);
+    fillPolygon(glass, {{10, 44}, {30, 44}, {32, 58}, {8, 58}}, argb(255, 230, 200, 120));
+    f.beginGroup("<xi=fx_hourglass>");
+    f.addLayer("hourglass.png", "<image>", 880, 470, glass);
+    f.endGroup();
+    f.addLayer("after_hourglass.png", "", 0, 0, Image(1, 1), false);
+    return f;
+}
+
+Pcm snapSound() {
+    Pcm pcm = silence(0.2f);
+    addTone(pcm, 0, 0.12f, 330, 0.6f, Envelope{0.001f, 0.03f, 0.03f}, Wave::Square);
+    return pcm;
+}
+
+Pcm smiteSound() {
+    Pcm pcm = silence(0.3f);
+    addTone(pcm, 0, 0.25f, 180, 0.6f, Envelope{0.001f, 0.06f, 0.05f}, Wave::Triangle);
+    return pcm;
+}
+
+Pcm turnSound() {
+    Pcm pcm = silence(0.4f);
+    addBell(pcm, 0, 0.35f, 660, 0.4f);
+    return pcm;
 }
 
 Pcm gemSound() {
@@ -246,6 +384,9 @@ RingPoint cellCentre(int ring, int position, int height) {
     return {c.x + kOffset[position][0] * kCellOffset, c.y + kOffset[position][1] * kCellOffset};
 }
 
+RingPoint chartOrigin(int height) { return {332, height == 768 ? 120 : 80}; }
+RingPoint draughtsSquare(int x, int y) { return {320 + kDraughtsSquare * x, 180 + kDraughtsSquare * y}; }
+
 int codeHoleX(int position) { return 372 + 84 * (position - 1); }
 int codeRowY(int row, int height) { return (height == 768 ? 110 : 90) + 84 * (row - 1); }
 int codePoolX(int colour) { return 322 + 80 * colour; }
@@ -258,7 +399,14 @@ void writeMinigames(Demo& demo) {
     demo.check(codeBoard(demo, 576).write(demo.data("mg_code_169")));
     demo.check(ringsBoard(demo, 768).write(demo.data("mg_rings")));
     demo.check(ringsBoard(demo, 576).write(demo.data("mg_rings_169")));
+    demo.check(chartBoard(demo, 768).write(demo.data("mg_chart")));
+    demo.check(chartBoard(demo, 576).write(demo.data("mg_chart_169")));
+    demo.check(draughtsBoard(demo, false).write(demo.data("mg_draughts")));
+    demo.check(draughtsBoard(demo, true).write(demo.data("mg_potions")));
     demo.check(writeOggVorbis(demo.data("Sounds/mastermind.ogg"), gemSound()));
+    demo.check(writeOggVorbis(demo.data("Sounds/mg_snap.ogg"), snapSound()));
+    demo.check(writeOggVorbis(demo.data("Sounds/mg_smite.ogg"), smiteSound()));
+    demo.check(writeOggVorbis(demo.data("Sounds/mg_turn.ogg"), turnSound()));
 }
 
 std::string minigameLanguageText() {
@@ -274,6 +422,26 @@ std::string minigameLanguageText() {
 [mg_rings]
 <title>The Four Lamps^
 [/mg_rings]
+
+[mg_chart]
+<title>The Torn Chart^
+[/mg_chart]
+
+[mg_draughts]
+<win>The harbour master tips his cap. You won!^
+<loose>All your pieces are gone. The harbour master wins.^
+<both_stuck>Neither of you can move. A draw!^
+<enemy_stuck>The harbour master cannot move. A draw!^
+<player_stuck>You cannot move. A draw!^
+[/mg_draughts]
+
+[mg_potions]
+<win>Every potion of the witch is spilled. You won!^
+<loose>The witch has spilled all your potions.^
+<both_stuck>No flask can move. A draw!^
+<enemy_stuck>The witch's flasks are stuck. A draw!^
+<player_stuck>Your flasks are stuck. A draw!^
+[/mg_potions]
 
 )";
 }

@@ -18,3 +18,12 @@ struct RingPoint {
 RingPoint ringCentre(int ring, int height);
 RingPoint wayCentre(int way, int height);
 RingPoint cellCentre(int ring, int position, int height);
+
+constexpr int kChartColumns = 3;
+constexpr int kChartRows = 2;
+constexpr int kChartPiece = 120;
+RingPoint chartOrigin(int height);  // top-left of the finished chart
+
+constexpr int kDraughtsSize = 6;
+constexpr int kDraughtsSquare = 64;
+RingPoint draughtsSquare(int x, int y);  // top-left of a square
