@@ -142,4 +142,23 @@ std::string runStages(Session& session, const std::vector<Stage>& stages, const 
     return {};
 }
 
+std::string binaryDir() {
+    const char* dir = std::getenv("QF_BINARY_DIR");
+    return dir ? dir : ".";
+}
+
+std::string startGame(Session& session, const std::filesystem::path& workDir) {
+    session.workDir = workDir;
+    if (!session.window.displayOpen()) return "cannot open the X display";
+    if (!session.game.start(binaryDir() + "/app/quenfold", workDir.string(), {})) return "the game could not be started";
+    // Waits in short slices so that a game that ends early fails at once, with its console output.
+    bool found = false;
+    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+         !found && session.game.running() && std::chrono::steady_clock::now() < deadline;)
+        found = session.window.waitFor("Quenfold", session.game.pid(), std::chrono::milliseconds(250));
+    if (found) return {};
+    return "no window titled Quenfold appeared; game " + session.game.endDescription() + "\n--- console ---\n" +
+           session.game.output();
+}
+
 } // namespace qfe2e

@@ -63,4 +63,10 @@ std::string pollUntil(const std::function<std::string()>& condition, std::chrono
 
 std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir);
 
+// The build tree the tests run from (QF_BINARY_DIR), or "." without it.
+std::string binaryDir();
+// Starts the game built there in `workDir` and waits for its window; an error text (with the game's
+// console) when none appears.
+std::string startGame(Session& session, const std::filesystem::path& workDir);
+
 } // namespace qfe2e

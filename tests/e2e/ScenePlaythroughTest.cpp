@@ -19,11 +19,6 @@ using namespace std::chrono_literals;
 using qfe2e::Session;
 using qfe2e::Stage;
 
-std::string binaryDir() {
-    const char* dir = std::getenv("QF_BINARY_DIR");
-    return dir ? dir : ".";
-}
-
 // The demo's story cut to its scene and one timed text after it, so that the scene's stages end quickly.
 void keepSceneStep(const qftest::TempDir& dir) {
     const std::string text = qfe2e::readBytes(dir.path() / "Data" / "game.txt");
@@ -49,14 +44,8 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     qfe2e::MenuLayout layout(dir.path());
 
     Session session;
-    session.workDir = dir.path();
-    ASSERT_TRUE(session.window.displayOpen());
-    ASSERT_TRUE(session.game.start(binaryDir() + "/app/quenfold", dir.str(), {}));
-    bool found = false;
-    for (auto deadline = std::chrono::steady_clock::now() + 30s;
-         !found && session.game.running() && std::chrono::steady_clock::now() < deadline;)
-        found = session.window.waitFor("Quenfold", session.game.pid(), 250ms);
-    ASSERT_TRUE(found) << session.game.endDescription() << "\n" << session.game.output();
+    const std::string problem = qfe2e::startGame(session, dir.path());
+    ASSERT_TRUE(problem.empty()) << problem;
 
     std::vector<Stage> stages;
     Stage menus;
@@ -106,7 +95,7 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     close.check = [](Session& s) { return qfe2e::exitedWith(s, 0); };
     stages.push_back(close);
 
-    const std::string report = qfe2e::runStages(session, stages, binaryDir() + "/tests/e2e/failures");
+    const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");
     EXPECT_TRUE(report.empty()) << report;
 }
 
