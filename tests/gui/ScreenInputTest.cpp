@@ -50,7 +50,11 @@ TEST_F(ScreenInput, ClickedLinkGoesThroughLeavingLeftEnteringShownWithTheFadeCol
     ScreenManager manager;
     showFirst(manager, pathA);
 
-    guitest::click(manager, 150, 120);
+    // Every frame from the press on is watched: on a slow machine the fade-out can end one frame after
+    // the click.
+    guitest::pointerDown(150, 120);
+    guitest::frames(manager, 2);
+    guitest::pointerUp(150, 120);
     std::vector<int> states{manager.currentState()};
     bool sawWhite = false, sawBlue = false;
     for (int i = 0; i < 2000 && !(manager.currentName() == "b" && manager.currentState() == Screen::Shown); ++i) {
@@ -59,7 +63,8 @@ TEST_F(ScreenInput, ClickedLinkGoesThroughLeavingLeftEnteringShownWithTheFadeCol
         if (manager.currentState() == Screen::Left) sawWhite = guitest::nearRgb(pixels, 512, 384, 0xFFFFFF, 8);
         if (manager.currentState() == Screen::Shown) sawBlue = guitest::nearRgb(pixels, 512, 384, kBlue & 0xFFFFFF);
     }
-    EXPECT_EQ(states, (std::vector<int>{Screen::Leaving, Screen::Left, Screen::Entering, Screen::Shown}));
+    EXPECT_EQ(states,
+              (std::vector<int>{Screen::Shown, Screen::Leaving, Screen::Left, Screen::Entering, Screen::Shown}));
     EXPECT_TRUE(sawWhite) << "the left screen is covered by its fade-out colour";
     EXPECT_TRUE(sawBlue);
     EXPECT_EQ(manager.currentName(), "b");
