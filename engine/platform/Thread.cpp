@@ -3,6 +3,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
+#include <system_error>
+
 namespace Kest3 {
 
 Thread::~Thread() {
@@ -21,7 +25,16 @@ void Thread::Start(bool detached) {
     running_ = 1;
     // The new thread's bookkeeping needs mutex_, so it cannot finish (or delete this object) before
     // this function has released it.
-    handle_ = std::thread([this] { ThreadMain(); });
+    try {
+        handle_ = std::thread([this] { ThreadMain(); });
+    } catch (const std::system_error& error) {
+        // Out of threads or memory for a stack: this thread simply never runs, as on a system that
+        // refuses to create it; the process carries on.
+        running_ = 0;
+        static std::atomic<bool> told{false};
+        if (!told.exchange(true)) std::printf("warning: a thread could not be started: %s\n", error.what());
+        return;
+    }
     if (detached) handle_.detach();
     started_ = 1;
 }

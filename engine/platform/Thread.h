@@ -6,7 +6,7 @@
 
 namespace Kest3 {
 
-// Engine locks are re-entrant like the system mutexes the engine was designed around.
+// Engine locks are re-entrant: code holding one may call code that takes it again.
 using SystemMutex = std::recursive_mutex;
 using SystemLock = std::lock_guard<std::recursive_mutex>;
 

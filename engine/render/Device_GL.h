@@ -93,8 +93,10 @@ public:
     static std::unique_ptr<Device_GL> Create(const std::string& parameters, const std::string& shaderFolder);
     ~Device_GL() override;
 
-    bool OpenWindow();                                                // operation 1
-    virtual bool Initialise();                                        // operation 3
+    // Opens (or reconfigures) the window from the stored request and sets the fixed GL state again.
+    bool OpenWindow();
+    // Reads the driver's extensions and limits once the context is current; false without GLEW.
+    virtual bool Initialise();
     void Clear(float red, float green, float blue, bool colour, bool depth);  // then runs posted tasks
     void Present();
     float WindowAspect() const { return windowAspect_; }
@@ -120,7 +122,7 @@ public:
     void UnlockBuffer(DataBuffer* buffer);
     void DestroyBuffer(DataBuffer* buffer);
 
-    // Indexed triangles from client memory (operation 31) or from an index buffer (operation 32).
+    // Indexed triangles from client memory or from an index buffer.
     // Vertices 0 to vertexCount - 1 are the ones the indices use. `texelExact`: the caller knows every
     // pixel samples a texel centre, so a texture without mipmaps may be sampled nearest (same pixels, less work).
     void DrawIndexed(const SpriteVertex* vertices, int vertexCount, const uint16_t* indices, int indexCount, DeviceTexture* texture, int program,
@@ -160,7 +162,8 @@ public:
 
 protected:
     explicit Device_GL(const std::string& parameters);
-    virtual void InitRenderState();                                   // operation 52
+    // The fixed-function state every frame starts from (culling, depth test, lights, colour material).
+    virtual void InitRenderState();
     void apply2DState(int program);
     // Called before every sprite draw, after the pass is begun. False when the sprites are opaque white:
     // the texture then shows unchanged, and a device may skip the colour multiply that software

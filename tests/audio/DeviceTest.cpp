@@ -322,7 +322,7 @@ TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies)
     EXPECT_EQ(playing, 1);
 }
 
-TEST(SoundDeviceMissing, RunsSilentWithTheDesignedLines)
+TEST(SoundDeviceMissing, RunsSilentAndPrintsWhatIsMissing)
 {
     qftest::ChildResult child = runFreshProcess("playWithoutDevice", {"ALSOFT_DRIVERS=nosuchbackend"});
     ASSERT_TRUE(child.exited) << child.output;
