@@ -26,10 +26,9 @@ void SetMouseFree(bool free);
 // The device owns the window; the platform layer does the SDL work on its behalf.
 // The two call each other (window -> owner -> device -> OpenWindow -> size callbacks), and this stays:
 // SetVideoMode and SetWindowTitle on an open window must reconfigure it and its GL state at once, on
-// the calling thread, before they return, because callers draw the very next frame at the new size
-// (the loading screens switch between 4:3 and 16:9 art that way). Reporting the change through the
-// event queue would let one frame be drawn with the old viewport, and the device would still have to
-// call back into the platform to reopen the window. The cycle goes through this one interface only.
+// the calling thread, before they return, because callers draw the very next frame at the new size.
+// Reporting the change through the event queue would let one frame be drawn with the old viewport,
+// and the device would still have to call back into the platform to reopen the window. The cycle goes through this one interface only.
 class IWindowOwner {
 public:
     virtual ~IWindowOwner() = default;
