@@ -8,6 +8,7 @@
 #include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
 #include "game/minigame/Puzzle.h"
+#include "game/minigame/Waga.h"
 #include "game/story/StoryRegistry.h"
 
 namespace RUV::Minigame {
@@ -19,6 +20,7 @@ std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Circles") return std::make_unique<Circles>();
     if (name == "Puzzle") return std::make_unique<Puzzle>();
     if (name == "Checkers") return std::make_unique<Checkers>();
+    if (name == "Waga") return std::make_unique<Waga>();
     if (name == "Mikstury") return std::make_unique<Mikstury>();
     return std::make_unique<PendingMinigame>(name);
 }

@@ -30,13 +30,13 @@ TEST(MinigameRegistration, AllTwelveUnderTheirStepAndBareNames) {
 TEST(MinigameRegistration, AMinigameNotBuiltYetSaysSoAndLetsTheStoryGoOn) {
     RUV::StoryRegistry registry;
     RUV::Minigame::RegisterMinigames(registry);
-    RUV::IGameItem& waga = *registry.find("RunWaga");
+    RUV::IGameItem& pending = *registry.find("RunMonitory");
     qftest::CaptureStdout capture;
     RUV::IGameItem::StartArgs args;
-    args.main = "MG_scales";
-    waga.start(args);
-    EXPECT_TRUE(waga.isFinished());
-    EXPECT_FALSE(waga.leaveRequested());
-    waga.destroy();
-    EXPECT_NE(capture.text().find("[MINIGAME] Waga (MG_scales) is not available in this build"), std::string::npos);
+    args.main = "MG_cameras";
+    pending.start(args);
+    EXPECT_TRUE(pending.isFinished());
+    EXPECT_FALSE(pending.leaveRequested());
+    pending.destroy();
+    EXPECT_NE(capture.text().find("[MINIGAME] Monitory (MG_cameras) is not available in this build"), std::string::npos);
 }

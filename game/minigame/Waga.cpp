@@ -1,0 +1,227 @@
+#include "game/minigame/Waga.h"
+
+#include <cstdio>
+
+#include "engine/platform/Input.h"
+#include "game/Loading.h"
+#include "game/minigame/MinigameRun.h"
+#include "game/sound/SoundManager.h"
+
+namespace RUV::Minigame {
+namespace {
+
+const char* const kSoundGroup = "MinigameWaga";
+const char* const kSounds[] = {"waga_finito", "waga_slope",    "waga_button", "waga_butGlow",
+                               "waga_figCatch", "waga_figScale", "waga_figAway"};
+// The cursor pictures of figures 1 to 6; the two art sets name them differently.
+const char* const kCursors[WagaBalance::kFigures] = {"/normal___f3ddd2cd.png", "/normal___63cef8fd.png",
+                                                     "/normal___f1f0b436.png", "/normal___f4973c26.png",
+                                                     "/normal___1a0ce9f6.png", "/normal___99787d93.png"};
+const char* const kWideCursors[WagaBalance::kFigures] = {"/normal___39f1e5b7.png", "/normal___ce64883d.png",
+                                                         "/normal___655fb0cf.png", "/normal___a8ad375d.png",
+                                                         "/normal___c934a850.png", "/normal___3e737c76.png"};
+const char* const kTiltPrefixes[] = {"", "left", "right"};
+
+void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false, false); }
+
+std::string pictureName(const char* prefix, int pan, int figure) {
+    return prefix + std::to_string(pan) + "_" + std::to_string(figure);
+}
+
+} // namespace
+
+void Waga::start(const StartArgs& args) {
+    // The scale has one board; the story line's argument does not choose it.
+    board_ = ResolveBoardFolder("MG_R3_waga", args.wide);
+    art_ = args.wide ? "MG_R3_waga_169" : "MG_R3_waga";
+    screens_ = std::make_unique<ScreenManager>();
+    for (const char* sound : kSounds) SoundManager::Instance().registerSound(sound, kSoundGroup);
+    LoadMinigameTexts(board_.section);
+    if (args.ownLoading) args.ownLoading->progress(0);
+    LoadMinigameInterface(interface_, args);
+    screens_->goTo(board_.folder, false);
+
+    balance_.reset();
+    held_ = 0;
+    finished_ = solved_ = tilted_ = weighed_ = barEnabled_ = false;
+    helpAtStart_ = true;
+    if (!boardComplete()) {
+        finished_ = true;
+        return;
+    }
+    clearPictures();
+    showPictures(Tilt::Level);
+    for (int k = 1; k <= WagaBalance::kFigures; ++k) screens_->show(control(std::to_string(k)));
+    screens_->show(control("normal"));
+    for (int k = 0; k < WagaBalance::kFigures; ++k) {
+        const std::string path = board_.folder + (args.wide ? kWideCursors[k] : kCursors[k]);
+        if (!cursors_[k].Load(path)) std::printf("[WAGA] cannot load the cursor picture %s\n", path.c_str());
+    }
+}
+
+bool Waga::boardComplete() {
+    Screen* screen = screens_->load(board_.folder);
+    if (!screen || screen->controlCount() == 0) {
+        std::printf("[WAGA] %s: no board screen; skipping the scale\n", board_.folder.c_str());
+        return false;
+    }
+    std::string missing;
+    for (int k = 1; k <= WagaBalance::kFigures; ++k) {
+        for (const std::string& name : {std::to_string(k), "scale" + std::to_string(k)}) {
+            if (!screens_->findControl(control(name))) missing += " " + name;
+        }
+    }
+    if (!screens_->findControl(control("bar"))) missing += " bar";
+    if (missing.empty()) return true;
+    std::printf("[WAGA] %s: the board lacks the controls%s; skipping the scale\n", board_.folder.c_str(),
+                missing.c_str());
+    return false;
+}
+
+void Waga::clearPictures() {
+    for (const char* prefix : kTiltPrefixes) {
+        for (int p = 1; p <= WagaBalance::kPans; ++p) {
+            for (int k = 1; k <= WagaBalance::kFigures; ++k) {
+                const std::string name = control(pictureName(prefix, p, k));
+                if (!screens_->isHidden(name)) screens_->hide(name);
+            }
+        }
+    }
+}
+
+void Waga::showPictures(Tilt tilt) {
+    const char* prefix = kTiltPrefixes[static_cast<int>(tilt)];
+    for (int p = 1; p <= WagaBalance::kPans; ++p) {
+        const int figure = balance_.pan(p);
+        if (figure != 0) screens_->show(control(pictureName(prefix, p, figure)));
+        if (figure == 0 && tilt == Tilt::Level) {
+            for (int k = 1; k <= WagaBalance::kFigures; ++k) screens_->hide(control(pictureName("", p, k)));
+        }
+    }
+}
+
+void Waga::frame() {
+    SoundManager::Instance().update();
+    if (finished_) return;
+    const bool overInterface = interface_.overInterface();
+    if (overInterface || interface_.modalOpen()) {
+        // The interface has the pointer; the board sees it nowhere and unpressed.
+        screens_->update(-1.0f, -1.0f, 0);
+    } else {
+        screens_->update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
+    }
+    screens_->draw();
+    Screen* board = screens_->current();
+    const bool shown = board && board->state() == Screen::Shown;
+
+    if (shown) {
+        handleShelf();
+        handlePans();
+        updateBar();
+        if (barEnabled_ && screens_->clicked(control("bar"))) pressBar();
+    }
+    drawHeldFigure();
+    interface_.frame();
+    if (shown && helpAtStart_) {
+        helpAtStart_ = false;
+        interface_.showHelp();
+    }
+    // A hint skips the scale.
+    if (interface_.hintRequested()) finished_ = true;
+}
+
+void Waga::handleShelf() {
+    for (int j = 1; j <= WagaBalance::kFigures; ++j) {
+        if (!screens_->clicked(control(std::to_string(j)))) continue;
+        if (held_ != 0) screens_->show(control(std::to_string(held_)));
+        screens_->hide(control(std::to_string(j)));
+        held_ = j;
+        play("waga_figCatch");
+        return;
+    }
+}
+
+void Waga::handlePans() {
+    for (int p = 1; p <= WagaBalance::kPans; ++p) {
+        if (!screens_->clicked(control("scale" + std::to_string(p)))) continue;
+        if (held_ != 0) {
+            // An occupied pan ignores the figure in hand.
+            if (!balance_.place(p, held_)) return;
+            held_ = 0;
+            showPictures(Tilt::Level);
+            play("waga_figScale");
+            return;
+        }
+        const int figure = balance_.takeFrom(p);
+        if (figure == 0) return;
+        const std::string shelf = control(std::to_string(figure));
+        if (screens_->isHidden(shelf)) {
+            screens_->show(shelf);
+            play("waga_figAway");
+        }
+        showPictures(Tilt::Level);
+        return;
+    }
+}
+
+void Waga::updateBar() {
+    const bool enabled = balance_.full();
+    if (enabled && !barEnabled_) play("waga_butGlow");
+    if (enabled) {
+        screens_->enable(control("bar"));
+    } else {
+        screens_->disable(control("bar"));
+        tilted_ = weighed_ = false;
+    }
+    barEnabled_ = enabled;
+}
+
+void Waga::pressBar() {
+    if (tilted_) {
+        std::printf("Wracamy do poziomu ziom!\n");
+        clearPictures();
+        for (int p = 1; p <= WagaBalance::kPans; ++p) screens_->show(control("scale" + std::to_string(p)));
+        screens_->hide(control("left"));
+        screens_->hide(control("right"));
+        screens_->show(control("normal"));
+        showPictures(Tilt::Level);
+        play("waga_button");
+        tilted_ = weighed_ = false;
+        return;
+    }
+    const WagaBalance::Weighing w = balance_.weigh();
+    weighed_ = true;
+    if (w.outcome == WagaBalance::Outcome::Level) {
+        std::printf("- ROWNO! - %d:%d\n", w.left, w.right);
+        play("waga_finito");
+        solved_ = finished_ = true;
+        return;
+    }
+    clearPictures();
+    for (int p = 1; p <= WagaBalance::kPans; ++p) screens_->hide(control("scale" + std::to_string(p)));
+    screens_->hide(control("normal"));
+    const bool left = w.outcome == WagaBalance::Outcome::LeftHeavier;
+    std::printf(left ? "- LEWO CIEZEJ! - %d:%d\n" : "- PRAWO CIEZEJ! - %d:%d\n", w.left, w.right);
+    play("waga_slope");
+    screens_->show(control(left ? "left" : "right"));
+    showPictures(left ? Tilt::Left : Tilt::Right);
+    tilted_ = true;
+}
+
+void Waga::drawHeldFigure() {
+    if (held_ == 0) return;
+    Kest3::Picture& cursor = cursors_[held_ - 1];
+    if (!cursor.IsReady()) return;
+    cursor.Draw(static_cast<float>(Kest3::MouseX(0) - cursor.GetWidth() / 2),
+                static_cast<float>(Kest3::MouseY(0) - cursor.GetHeight() / 2));
+}
+
+void Waga::destroy() {
+    interface_.destroy();
+    UnloadMinigameTexts(board_.section);
+    EndMinigameSounds(kSoundGroup, false);
+    for (Kest3::Picture& cursor : cursors_) cursor.Release();
+    screens_.reset();
+}
+
+} // namespace RUV::Minigame
