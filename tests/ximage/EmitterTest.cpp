@@ -94,7 +94,7 @@ TEST(Emitter, RatesThatEmitNothingOrTooMuch) {
         {"negative speed", "", "emit=spark speed=-5", true, 1000, 0, nullptr},
         {"no emit key", "", "speed=10", true, 1000, 0, "warning: emiter bez ustawionej czasteczki\n"},
         {"empty emit list", "", "emit=,spark speed=10", true, 1000, 0, "error: emiter nie emituje czasteczek!\n"},
-        {"interval below 1 ms is 1 ms", "", "emit=spark speed=5000", true, 100, 99, nullptr},
+        {"interval below 1 ms is 1 ms: 99 then 100 more", "", "emit=spark speed=5000", true, 100, 199, nullptr},
         {"a huge step fills the pool and stops", "", "emit=spark speed=100000", true, 1000000000, XImage::kMaxParticles, nullptr},
     };
     for (const auto& c : cases) {
@@ -111,7 +111,7 @@ TEST(Emitter, RatesThatEmitNothingOrTooMuch) {
             out = capture.text();
             setXImageVerbose(false);
         }
-        EXPECT_EQ(count, c.particles == 99 ? 199u : c.particles) << c.name;
+        EXPECT_EQ(count, c.particles) << c.name;
         if (c.message) {
             EXPECT_NE(out.find(c.message), std::string::npos) << c.name;
         }
