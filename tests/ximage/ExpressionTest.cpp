@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -95,8 +97,13 @@ TEST(Expressions, DeepNestingIsBoundedAndMalformedTextIsHarmless) {
     for (int i = 0; i < 5000; ++i) longSum += "+1";
     EXPECT_TRUE(std::isfinite(Expression::evaluate(longSum, vars.context())));
 
-    for (const char* text : {"(", ")", "((", "))((", "sin(", "pow(,)", "min(1,2", "*", "/", "+-*/", "1e999*1e999", "$", "ipow(2,1e30)"})
-        (void)Expression::evaluate(text, vars.context());
+    // Missing operands count as 0, an unclosed text gives 0, and overflow stays infinite.
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<const char*, float> malformed[] = {
+        {"(", 0},      {")", 0}, {"((", 0}, {"))((", 0},  {"sin(", 0},          {"pow(,)", 1}, {"min(1,2", 0},
+        {"*", 0},      {"/", 0}, {"+-*/", 0}, {"$", 0},  {"1e999*1e999", inf}, {"ipow(2,1e30)", inf},
+    };
+    for (const auto& [text, want] : malformed) EXPECT_EQ(Expression::evaluate(text, vars.context()), want) << text;
 }
 
 TEST(Values, PlainAndTimeQualifiers) {
