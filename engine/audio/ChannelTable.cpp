@@ -55,8 +55,10 @@ VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice)
         const ChannelSlot& slot = t.slots[s];
         if (slot.priority == kModulePriority)
             continue;
+        // Equal priorities give up the voice assigned longest ago. The play order decides, not the
+        // serial: serials wrap at 2^23, after which the newest voice would carry the lowest one.
         if (chosen < 0 || slot.priority < t.slots[chosen].priority ||
-            (slot.priority == t.slots[chosen].priority && slot.serial < t.slots[chosen].serial))
+            (slot.priority == t.slots[chosen].priority && slot.playOrder < t.slots[chosen].playOrder))
             chosen = s;
     }
     if (chosen < 0 || priority < t.slots[chosen].priority) {
@@ -74,6 +76,7 @@ VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice)
     ChannelSlot& slot = t.slots[chosen];
     slot.priority = int16_t(priority);
     slot.serial = NextSerial();
+    slot.playOrder = ++t.playCounter;
     slot.channelMask = 255;
     t.voices[chosen]->SetChannels(channels);
     unlink(slot);

@@ -21,6 +21,7 @@ constexpr int kSerialBits = 23;
 
 struct ChannelSlot {
     uint32_t serial = 0;                 // below 2^23, so it never spills into the slot bits of a handle
+    uint64_t playOrder = 0;              // when the slot was last assigned: serials wrap, this never does
     int16_t priority = kFreePriority;
     int16_t next = -1;                   // voices of one sound
     int16_t previous = -1;
@@ -36,6 +37,7 @@ struct ChannelTable {
     std::unique_ptr<ALVoice> voices[kMaxVoices];
     ChannelSlot slots[kMaxVoices];
     uint32_t serialCounter = 0;
+    uint64_t playCounter = 0;
 };
 
 // The one table of the process (never destroyed, so late threads never see a dead object).

@@ -92,15 +92,26 @@ TEST_F(SoundDevice, OpensWithSixtyFourSourcesAndReservesTwelveForModules)
 TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSounds)
 {
     auto sound = loadSound(toneWav(0.2));
-    std::vector<VoiceHandle> handles;
-    for (int i = 0; i < 52; ++i) {
-        handles.push_back(sound->Play(VolumePair(0.5f, 0.5f), true, 1.0f, 100));
-        ASSERT_NE(handles.back(), NoVoice) << i;
+    // Fill every unreserved voice, then one more: the first voice of the round is the one given up.
+    // The second round starts three serials before they wrap, so its oldest voices carry the highest
+    // serials and its newest the lowest.
+    VoiceHandle oldest = NoVoice, newest = NoVoice;
+    for (uint32_t serialsBefore : {0u, (1u << 23) - 3}) {
+        SCOPED_TRACE(serialsBefore);
+        {
+            SystemLock lock(SoundMutex());
+            Channels().serialCounter = std::max(Channels().serialCounter, serialsBefore);
+        }
+        std::vector<VoiceHandle> handles;
+        for (int i = 0; i < 52; ++i) {
+            handles.push_back(sound->Play(VolumePair(0.5f, 0.5f), true, 1.0f, 100));
+            ASSERT_NE(handles.back(), NoVoice) << i;
+        }
+        oldest = handles.front();
+        newest = sound->Play(VolumePair(0.3f, 0.3f), true, 1.0f, 100);
+        ASSERT_NE(newest, NoVoice);
+        EXPECT_EQ(slotOf(newest), slotOf(oldest));
     }
-    VoiceHandle oldest = handles.front();
-    VoiceHandle newest = sound->Play(VolumePair(0.3f, 0.3f), true, 1.0f, 100);
-    ASSERT_NE(newest, NoVoice);
-    EXPECT_EQ(slotOf(newest), slotOf(oldest));
 
     // The stolen handle no longer reaches the voice: it does nothing and becomes -1.
     VoiceHandle stale = oldest;
