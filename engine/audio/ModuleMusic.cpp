@@ -13,8 +13,9 @@ namespace Kest3 {
 
 namespace {
 
-// The module player's output on the engine's reserved voices. Every operation runs under the sound
-// lock (ticks on the timer thread, start and stop on the main thread).
+// The module player's output on the engine's reserved voices. Playing operations run under the sound
+// lock (ticks on the timer thread, start and stop on the main thread). Samples are made while a module
+// is read, without that lock, so CreateSample and FreeSample take it themselves for the sample table.
 class EngineModuleOutput final : public IModuleOutput {
 public:
     struct ModuleChannel {
@@ -109,23 +110,24 @@ public:
 
     int CreateSample(BasicSoundLoader& decoder, uint32_t loopStart, bool loop) override
     {
-        for (int i = 0; i < kModuleSamples; ++i) {
-            ModuleSample& slot = samples_[size_t(i)];
-            if (slot.buffer)
-                continue;
-            SoundFormatInfo info = decoder.GetFormat();
-            auto buffer = std::make_unique<ALBuffer>(info.format, info.length, 1, loop ? loopStart : 0);
-            if (!buffer->Valid() || !buffer->Fill(decoder))
-                return -1;
-            slot.buffer = std::move(buffer);
-            slot.loop = loop;
-            return i;
-        }
-        return -1;
+        if (FreeSampleIndex() < 0)
+            return -1;
+        // Converting and uploading the sample is the slow part of reading a module; it happens
+        // before the sound lock is taken, so the sweeper and the stream threads never wait for it.
+        SoundFormatInfo info = decoder.GetFormat();
+        auto buffer = std::make_unique<ALBuffer>(info.format, info.length, 1, loop ? loopStart : 0);
+        if (!buffer->Valid() || !buffer->Fill(decoder))
+            return -1;
+        SystemLock lock(SoundMutex());
+        const int index = FreeSampleIndex();
+        if (index >= 0)
+            samples_[size_t(index)] = ModuleSample{std::move(buffer), loop};
+        return index;
     }
 
     void FreeSample(int index) override
     {
+        SystemLock lock(SoundMutex());
         if (index >= 0 && index < kModuleSamples)
             samples_[size_t(index)] = ModuleSample{};
     }
@@ -140,6 +142,15 @@ public:
     uint32_t TickPeriod() override { return tickPeriod_.load(); }
 
 private:
+    int FreeSampleIndex()
+    {
+        SystemLock lock(SoundMutex());
+        for (int i = 0; i < kModuleSamples; ++i)
+            if (!samples_[size_t(i)].buffer)
+                return i;
+        return -1;
+    }
+
     ALVoice* Voice(int channel)
     {
         if (channel < 0 || channel >= kModuleOutputChannels)
@@ -207,13 +218,16 @@ int StartModule(const std::string& path)
 {
     StopModule();
     ModuleMusicState& s = state();
-    int result;
-    {
-        SystemLock lock(SoundMutex());
-        result = s.player.Load(path);
-    }
+    // The file is read and its samples decoded without the sound lock, which the sweeper, the stream
+    // threads and every play need; only the finished module is handed to the player under it.
+    std::unique_ptr<XmModule> module;
+    const int result = ReadModule(path, s.output, module);
     if (result != XmOk)
         return result;
+    {
+        SystemLock lock(SoundMutex());
+        s.player.Adopt(std::move(module));
+    }
     s.timer = new xm_thread([&s] { s.player.Tick(); }, [&s] { return s.output.TickPeriod(); });
     s.timer->Start(false);
     return XmOk;

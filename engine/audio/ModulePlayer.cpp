@@ -88,7 +88,43 @@ int advanceEnvelope(const XmEnvelope& e, int tick, bool keyOff)
     return std::min(tick, 0xFFFF);
 }
 
+void freeSamples(XmModule& module, IModuleOutput& output)
+{
+    for (XmInstrument& instrument : module.instruments)
+        for (XmSample& sample : instrument.samples)
+            if (sample.moduleSample >= 0) {
+                output.FreeSample(sample.moduleSample);
+                sample.moduleSample = -1;
+            }
+}
+
+int openModule(ModuleReader& reader, const std::string& path)
+{
+    const int opened = reader.Open(path);
+    if (opened != 0)
+        return opened == 2 ? XmFileAlreadyOpen : XmCannotOpen;
+    return XmOk;
+}
+
 } // namespace
+
+int ReadModule(ModuleReader& reader, IModuleOutput& output, std::unique_ptr<XmModule>& module)
+{
+    module = std::make_unique<XmModule>();
+    const int result = LoadXmModule(reader, *module, &output);
+    if (result != XmOk) {
+        freeSamples(*module, output);
+        module.reset();
+    }
+    return result;
+}
+
+int ReadModule(const std::string& path, IModuleOutput& output, std::unique_ptr<XmModule>& module)
+{
+    ModuleReader reader;
+    const int opened = openModule(reader, path);
+    return opened == XmOk ? ReadModule(reader, output, module) : opened;
+}
 
 ModulePlayer::ModulePlayer(IModuleOutput& output) : output_(output) {}
 
@@ -100,41 +136,32 @@ ModulePlayer::~ModulePlayer()
 int ModulePlayer::Load(const std::string& path)
 {
     ModuleReader reader;
-    int opened = reader.Open(path);
-    if (opened != 0)
-        return opened == 2 ? XmFileAlreadyOpen : XmCannotOpen;
-    return Load(reader);
+    const int opened = openModule(reader, path);
+    return opened == XmOk ? Load(reader) : opened;
 }
 
 int ModulePlayer::Load(ModuleReader& reader)
 {
     Unload();
-    auto module = std::make_unique<XmModule>();
-    const int result = LoadXmModule(reader, *module, &output_);
-    if (result != XmOk) {
-        FreeSamples(*module);
-        return result;
-    }
-    module_ = std::move(module);
-    Reset();
-    return XmOk;
+    std::unique_ptr<XmModule> module;
+    const int result = ReadModule(reader, output_, module);
+    if (result == XmOk)
+        Adopt(std::move(module));
+    return result;
 }
 
-void ModulePlayer::FreeSamples(XmModule& module)
+void ModulePlayer::Adopt(std::unique_ptr<XmModule> module)
 {
-    for (XmInstrument& instrument : module.instruments)
-        for (XmSample& sample : instrument.samples)
-            if (sample.moduleSample >= 0) {
-                output_.FreeSample(sample.moduleSample);
-                sample.moduleSample = -1;
-            }
+    Unload();
+    module_ = std::move(module);
+    Reset();
 }
 
 void ModulePlayer::Unload()
 {
     output_.StopAll();
     if (module_)
-        FreeSamples(*module_);
+        freeSamples(*module_, output_);
     module_.reset();
     channels_ = {};
 }

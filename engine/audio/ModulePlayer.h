@@ -19,6 +19,11 @@ namespace Kest3 {
 
 class IModuleOutput;
 
+// Reads a whole module and makes its sample buffers through `output`; on failure the buffers already
+// made are freed again. Touches nothing a playing module uses. Returns an XmLoadResult.
+int ReadModule(ModuleReader& reader, IModuleOutput& output, std::unique_ptr<XmModule>& module);
+int ReadModule(const std::string& path, IModuleOutput& output, std::unique_ptr<XmModule>& module);
+
 struct XmChannel {
     int note = 0;  // the pattern note plus the sample's relative note
     const XmInstrument* instrument = nullptr;
@@ -61,6 +66,8 @@ public:
     // Loads a module (replacing any other) and resets the sequencer to its start. Returns an XmLoadResult.
     int Load(const std::string& path);
     int Load(ModuleReader& reader);
+    // Plays a module read by ReadModule from its start, replacing any other.
+    void Adopt(std::unique_ptr<XmModule> module);
     // Stops every output channel and frees the module and its sample buffers.
     void Unload();
     bool HasModule() const { return module_ != nullptr; }
@@ -94,7 +101,6 @@ private:
     void Envelopes(XmChannel& ch);
     void Compute(XmChannel& ch);
     void UpdateOutput();
-    void FreeSamples(XmModule& module);
     void SlidePeriod(XmChannel& ch, int amount);
     void VolumeSlide(XmChannel& ch, uint8_t param);
     void TonePortamento(XmChannel& ch);

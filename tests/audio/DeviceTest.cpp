@@ -4,8 +4,10 @@
 
 #include <AL/al.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <thread>
 
 #include "AudioFixtures.h"
@@ -284,6 +286,55 @@ TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively)
     EXPECT_FALSE(ModuleRunning());
     PlayMusic(dir.write("SONG.XM", xm), true);
     EXPECT_FALSE(ModuleRunning());
+}
+
+namespace {
+
+// Whether this process holds `path` open at this moment.
+bool fileIsOpen(const std::filesystem::path& path)
+{
+    std::error_code error;
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(descriptor.path(), unreadable) == path)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(SoundDevice, AModuleIsReadWithoutHoldingTheSoundLock)
+{
+    // Sixteen long samples make reading the module take a while. Every play, the sweeper and the
+    // stream threads need the sound lock meanwhile: holding it, the test must find the file still
+    // being read at some moment.
+    XmSong song;
+    song.channels = 1;
+    song.patterns = {{XmNoteDesc{49, 1}}};
+    song.patternRows = {4};
+    XmInstrumentDesc instrument;
+    for (int i = 0; i < 16; ++i)
+        instrument.samples.push_back(squareSample(1 << 19));
+    song.instruments = {instrument};
+    const std::filesystem::path path = std::filesystem::canonical(dir.write("big.xm", makeXm(song)));
+    std::atomic<bool> started{false};
+    std::thread loader([&] {
+        PlayMusic(path.string(), true);
+        started = true;
+    });
+    bool readWhileLockHeld = false;
+    while (!started && !readWhileLockHeld) {
+        {
+            SystemLock lock(SoundMutex());
+            readWhileLockHeld = fileIsOpen(path);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(100));  // lets the loader take the lock too
+    }
+    loader.join();
+    EXPECT_TRUE(readWhileLockHeld);
+    EXPECT_TRUE(ModuleRunning());
+    StopMusic();
 }
 
 AUDIO_CHILD_BODY(playWithoutDevice)
