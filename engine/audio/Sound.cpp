@@ -79,7 +79,7 @@ bool Sound::LoadFromDecoder(std::unique_ptr<BasicSoundLoader> decoder)
     auto buffer = std::make_unique<ALBuffer>(info.format, info.length, info.channels, 0);
     if (!buffer->Valid() || !buffer->Fill(*decoder))
         return false;
-    std::lock_guard<std::recursive_mutex> lock(pendingMutex_);
+    std::lock_guard<std::recursive_mutex> lock(bufferMutex_);
     pending_ = std::move(buffer);
     return true;
 }
@@ -103,36 +103,26 @@ bool Sound::StreamFromDecoder(std::unique_ptr<SoundLoader> decoder)
     return true;
 }
 
-void Sound::DestroyBuffers()
-{
-    current_.reset();
-    std::lock_guard<std::recursive_mutex> lock(pendingMutex_);
-    pending_.reset();
-}
-
 void Sound::Release()
 {
-    StopVoices();
-    {
-        // A pending buffer is not attached to any voice yet; the current one was detached above.
-        SystemLock lock(SoundMutex());
-        current_.reset();
-    }
-    DestroyBuffers();
+    // Under the sound lock no voice can start on the buffer between stopping its voices and
+    // destroying it; a pending buffer is not attached to any voice yet.
+    SystemLock lock(SoundMutex());
+    std::lock_guard<std::recursive_mutex> buffers(bufferMutex_);
+    StopBufferVoices();
+    current_.reset();
+    pending_.reset();
     stream_.reset();
 }
 
 bool Sound::IsReady()
 {
-    if (current_)
-        return true;
-    std::unique_lock<std::recursive_mutex> lock(pendingMutex_, std::try_to_lock);
+    std::unique_lock<std::recursive_mutex> lock(bufferMutex_, std::try_to_lock);
     if (!lock.owns_lock())
         return false;
-    if (!pending_)
-        return false;
-    current_ = std::move(pending_);
-    return true;
+    if (!current_ && pending_)
+        current_ = std::move(pending_);
+    return current_ != nullptr;
 }
 
 VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_t priority)
@@ -159,6 +149,9 @@ VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_
     if (!IsReady())
         return NoVoice;
     SystemLock lock(SoundMutex());
+    std::lock_guard<std::recursive_mutex> buffers(bufferMutex_);
+    if (!current_)
+        return NoVoice;  // released by another thread since IsReady
     ALVoice* first = nullptr;
     VoiceHandle handle = AllocateVoice(priority, current_->Channels(), &first);
     if (handle == NoVoice)
@@ -183,6 +176,12 @@ VoiceHandle Sound::PlayEffect(float volume, bool loop, float pitch, int16_t prio
 void Sound::StopVoices()
 {
     SystemLock lock(SoundMutex());
+    std::lock_guard<std::recursive_mutex> buffers(bufferMutex_);
+    StopBufferVoices();
+}
+
+void Sound::StopBufferVoices()
+{
     ChannelTable& t = Channels();
     if (!current_)
         return;

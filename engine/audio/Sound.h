@@ -5,7 +5,7 @@
 //
 // Lock order (the one rule every audio thread follows):
 //   1. a stream queue's entry lock is never held while the sound lock is taken (they never nest);
-//   2. a Sound's own pending lock is never held while the sound lock is taken;
+//   2. a Sound's own buffer lock is never held while the sound lock is taken;
 //   3. the module player's timer thread runs its tick under the sound lock and takes no other lock;
 //   4. the music functions take their own lock first and the sound lock inside it, never the reverse.
 // The sound lock is re-entrant, so engine code may call these functions while holding it.
@@ -74,11 +74,13 @@ public:
     int64_t StreamLength() const { return streamLength_; }
 
 private:
-    void DestroyBuffers();
+    void StopBufferVoices();
 
-    std::unique_ptr<ALBuffer> current_;      // main thread
-    std::unique_ptr<ALBuffer> pending_;      // guarded by pendingMutex_
-    std::recursive_mutex pendingMutex_;
+    // Both buffers are guarded by bufferMutex_: a worker may reload the sound while the main thread
+    // asks IsReady and plays it. Where the sound lock is needed too, it is taken first.
+    std::unique_ptr<ALBuffer> current_;
+    std::unique_ptr<ALBuffer> pending_;
+    std::recursive_mutex bufferMutex_;
     std::unique_ptr<SoundLoader> stream_;    // main thread
     int streamFormat_ = 0;
     int streamChannels_ = 0;

@@ -198,6 +198,30 @@ TEST_F(SoundDevice, HandlesStayDistinctWhenTheSerialCounterWraps)
     }
 }
 
+TEST_F(SoundDevice, ReloadingOnAWorkerWhileTheMainThreadPlaysIsSafe)
+{
+    // A worker reloads the sound over and over (each load first releases the old buffers) while the
+    // main thread keeps asking whether it is ready and playing it, as the game does every frame.
+    const std::string path = dir.write("reload.wav", toneWav(0.05));
+    Sound sound;
+    std::atomic<bool> done{false};
+    std::atomic<int> failedLoads{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 1000; ++i)
+            failedLoads += sound.LoadSample(path) ? 0 : 1;
+        done = true;
+    });
+    while (!done) {
+        if (sound.IsReady())
+            sound.Play(VolumePair(0.1f, 0.1f), false, 1.0f, 10);
+    }
+    worker.join();
+    EXPECT_EQ(failedLoads, 0);
+    ASSERT_TRUE(sound.IsReady());
+    VoiceHandle last = sound.Play(VolumePair(1, 1), true, 1.0f, 10);
+    EXPECT_EQ(GetVoiceState(last), VoicePlay);
+}
+
 // A decoder that cannot tell its length: the sound is buffered whole first.
 class UnknownLengthTone : public BasicSoundLoader {
 public:
