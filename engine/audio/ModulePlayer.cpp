@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/audio/ModuleOutput.h"
 
@@ -86,6 +87,30 @@ int advanceEnvelope(const XmEnvelope& e, int tick, bool keyOff)
     if ((e.flags & EnvelopeLoop) && tick >= e.ticks[e.loopEnd])
         tick = e.ticks[e.loopStart];
     return std::min(tick, 0xFFFF);
+}
+
+// The vibrato and tremolo effects' waveforms, selected by E4x / E7x: 0 sine, 1 ramp down, 2 square
+// (3 plays the sine). Values run from -255 to 255 over 64 positions.
+int effectWaveform(int wave, int position)
+{
+    position &= 63;
+    switch (wave & 3) {
+    case 1: return 255 - position * 8;               // ramp down
+    case 2: return position < 32 ? 255 : -255;       // square
+    default: return position < 32 ? kSine[position] : -kSine[position - 32];
+    }
+}
+
+// An instrument's automatic vibrato numbers its waveforms differently from the effect:
+// 0 sine, 1 square, 2 ramp down, 3 ramp up.
+int autoVibratoWaveform(int type, int position)
+{
+    switch (type & 3) {
+    case 1: return effectWaveform(2, position);
+    case 2: return effectWaveform(1, position);
+    case 3: return -effectWaveform(1, position);
+    default: return effectWaveform(0, position);
+    }
 }
 
 void freeSamples(XmModule& module, IModuleOutput& output)
@@ -220,16 +245,6 @@ int ModulePlayer::Frequency(int period) const
         return shift < 32 ? int(linearTable().hz[size_t(period % 768)] >> shift) : 0;
     }
     return int(14317456 / period);
-}
-
-int ModulePlayer::Waveform(int wave, int position) const
-{
-    position &= 63;
-    switch (wave & 3) {
-    case 1: return 255 - position * 8;               // ramp down
-    case 2: return position < 32 ? 255 : -255;       // square
-    default: return position < 32 ? kSine[position] : -kSine[position - 32];
-    }
 }
 
 void ModulePlayer::Tick()
@@ -368,7 +383,7 @@ void ModulePlayer::VolumeColumnRow(XmChannel& ch, uint8_t v)
     else if (kind == 0xB && value)
         ch.vibratoDepth = value;
     else if (kind == 0xC)
-        ch.pan = value * 17;
+        ch.pan = value * 16;  // 0-240 in steps of 16, as trackers set it
     else if (kind == 0xF && value)
         ch.portaSpeed = value * 16;
 }
@@ -423,6 +438,7 @@ void ModulePlayer::RowEffect(XmChannel& ch, const XmNote& n)
         switch (x) {
         case 0x1: if (y) ch.finePortaUpMemory = uint8_t(y); SlidePeriod(ch, -ch.finePortaUpMemory * unit); break;
         case 0x2: if (y) ch.finePortaDownMemory = uint8_t(y); SlidePeriod(ch, ch.finePortaDownMemory * unit); break;
+        case 0x3: ch.glissando = y != 0; break;
         case 0x4: ch.vibratoWave = y; break;
         case 0x6:
             if (y == 0) {
@@ -503,9 +519,14 @@ void ModulePlayer::TickEffects(XmChannel& ch, int tick)
     const uint8_t p = n.param;
     const int x = p >> 4, y = p & 15;
     const int unit = module_->Linear() ? 4 : 1;
+    bool slid = false;
+    auto tonePortamento = [&] {
+        TonePortamento(ch);
+        slid = true;
+    };
     auto vibrato = [&] {
         const int shift = module_->Linear() ? 5 : 7;
-        ch.periodDelta = Waveform(ch.vibratoWave, ch.vibratoPos) * ch.vibratoDepth >> shift;
+        ch.periodDelta = effectWaveform(ch.vibratoWave, ch.vibratoPos) * ch.vibratoDepth >> shift;
         ch.vibratoPos += ch.vibratoSpeed;
     };
     if (tick > 0) {
@@ -515,7 +536,7 @@ void ModulePlayer::TickEffects(XmChannel& ch, int tick)
         if (v == 0xB) vibrato();
         if (v == 0xD) ch.pan = std::max(0, ch.pan - value);
         if (v == 0xE) ch.pan = std::min(255, ch.pan + value);
-        if (v == 0xF) TonePortamento(ch);
+        if (v == 0xF) tonePortamento();
     }
     switch (n.effect) {
     case kEffectArpeggio:
@@ -527,17 +548,17 @@ void ModulePlayer::TickEffects(XmChannel& ch, int tick)
         break;
     case kEffectPortaUp: if (tick > 0) SlidePeriod(ch, -ch.portaUpMemory * unit); break;
     case kEffectPortaDown: if (tick > 0) SlidePeriod(ch, ch.portaDownMemory * unit); break;
-    case kEffectTonePorta: if (tick > 0) TonePortamento(ch); break;
+    case kEffectTonePorta: if (tick > 0) tonePortamento(); break;
     case kEffectVibrato: if (tick > 0) vibrato(); break;
     case kEffectTonePortaSlide:
-        if (tick > 0) { TonePortamento(ch); VolumeSlide(ch, ch.volumeSlideMemory); }
+        if (tick > 0) { tonePortamento(); VolumeSlide(ch, ch.volumeSlideMemory); }
         break;
     case kEffectVibratoSlide:
         if (tick > 0) { vibrato(); VolumeSlide(ch, ch.volumeSlideMemory); }
         break;
     case kEffectTremolo:
         if (tick > 0) {
-            ch.volumeDelta = Waveform(ch.tremoloWave, ch.tremoloPos) * ch.tremoloDepth >> 6;
+            ch.volumeDelta = effectWaveform(ch.tremoloWave, ch.tremoloPos) * ch.tremoloDepth >> 6;
             ch.tremoloPos += ch.tremoloSpeed;
         }
         break;
@@ -578,6 +599,23 @@ void ModulePlayer::TickEffects(XmChannel& ch, int tick)
     }
     default: break;
     }
+    // With glissando the slide goes on smoothly underneath, but only whole semitones are heard.
+    if (slid && ch.glissando)
+        ch.periodDelta += NearestNotePeriod(ch) - ch.period;
+}
+
+int ModulePlayer::NearestNotePeriod(const XmChannel& ch) const
+{
+    int nearest = ch.period;
+    int distance = std::numeric_limits<int>::max();
+    for (int note = 1; note <= 119; ++note) {  // every note a sample's relative note can reach
+        const int period = PeriodFor(note, ch.finetune);
+        if (std::abs(period - ch.period) < distance) {
+            distance = std::abs(period - ch.period);
+            nearest = period;
+        }
+    }
+    return nearest;
 }
 
 void ModulePlayer::Compute(XmChannel& ch)
@@ -607,7 +645,7 @@ void ModulePlayer::Compute(XmChannel& ch)
             const int depth = in->vibratoSweep && ch.autoVibratoTicks < in->vibratoSweep
                                   ? in->vibratoDepth * ch.autoVibratoTicks / in->vibratoSweep
                                   : in->vibratoDepth;
-            autoVibrato = Waveform(in->vibratoType, ch.autoVibratoPos >> 2) * depth >> 6;
+            autoVibrato = autoVibratoWaveform(in->vibratoType, ch.autoVibratoPos >> 2) * depth >> 6;
             ch.autoVibratoPos += in->vibratoRate;
             ++ch.autoVibratoTicks;
         }

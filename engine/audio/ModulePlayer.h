@@ -2,7 +2,7 @@
 // The XM sequencer: on every tick it works out which sample each channel plays, at what frequency,
 // volume and pan, and drives the output's first twelve channels. Channels beyond twelve are sequenced
 // the same way and stay silent. Extended E commands use the usual XM numbering (E1 fine portamento up,
-// E2 down, E4 vibrato waveform, E5 finetune, E6 pattern loop, E7 tremolo waveform, E8 coarse pan,
+// E2 down, E3 glissando, E4 vibrato waveform, E5 finetune, E6 pattern loop, E7 tremolo waveform, E8 coarse pan,
 // E9 retrigger, EA/EB fine volume up/down, EC note cut, ED note delay, EE pattern delay).
 //
 // Not thread-safe by itself: the timer thread calls Tick under the sound lock, and Load/Unload run
@@ -32,6 +32,7 @@ struct XmChannel {
     int periodDelta = 0;  // vibrato and arpeggio, this tick only
     int targetPeriod = 0;
     int portaSpeed = 0;
+    bool glissando = false;  // tone portamento sounds in whole semitones (E3x)
     int volume = 0;       // 0-64
     int volumeDelta = 0;  // tremolo, this tick only
     int pan = 128;
@@ -104,7 +105,8 @@ private:
     void SlidePeriod(XmChannel& ch, int amount);
     void VolumeSlide(XmChannel& ch, uint8_t param);
     void TonePortamento(XmChannel& ch);
-    int Waveform(int wave, int position) const;
+    // The period of the note nearest to the channel's period, at its finetune.
+    int NearestNotePeriod(const XmChannel& ch) const;
 
     IModuleOutput& output_;
     std::unique_ptr<XmModule> module_;

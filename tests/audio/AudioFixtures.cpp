@@ -133,7 +133,10 @@ std::string makeXm(const XmSong& song)
         h += char(in.panEnvelope.loopEnd);
         h += char(in.volumeEnvelope.flags);
         h += char(in.panEnvelope.flags);
-        h += std::string(4, '\0');  // vibrato
+        h += char(in.vibratoType);
+        h += char(in.vibratoSweep);
+        h += char(in.vibratoDepth);
+        h += char(in.vibratoRate);
         h += le16(in.fadeout);
         h += std::string(22, '\0');
         out += le32(uint32_t(h.size() + 4)) + h;

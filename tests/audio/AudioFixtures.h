@@ -55,6 +55,7 @@ struct XmInstrumentDesc {
     std::vector<XmSampleDesc> samples;
     int sampleCount = -1;  // written count; -1: samples.size()
     XmEnvelopeDesc volumeEnvelope, panEnvelope;
+    uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
     uint16_t fadeout = 0;
 };
 struct XmSong {

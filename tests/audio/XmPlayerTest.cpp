@@ -410,8 +410,10 @@ TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
          }},
         {"arpeggio", {{49, 1, 0, 0x0, 0x37}}, 2,
          [](const ModulePlayer& p, RecordingOutput&) { EXPECT_EQ(p.Channel(0).outFrequency, p.Frequency(4608 - 3 * 64)); }},
-        {"vibrato moves the pitch", {{49, 1, 0, 0x4, 0x8F}}, 3,
-         [](const ModulePlayer& p, RecordingOutput&) { EXPECT_LT(p.Channel(0).outFrequency, p.Frequency(4608) * 2); }},
+        {"volume column pan in steps of sixteen", {{49, 1, 0xC8}}, 1,
+         [](const ModulePlayer&, RecordingOutput& o) { EXPECT_EQ(o.channels[0].pan, 128); }},
+        {"volume column pan at its right end", {{49, 1, 0xCF}}, 1,
+         [](const ModulePlayer&, RecordingOutput& o) { EXPECT_EQ(o.channels[0].pan, 240); }},
         {"set volume and pan", {{49, 1, 0, 0xC, 0x20}, {0, 0, 0, 0x8, 0x40}}, 7,
          [](const ModulePlayer& p, RecordingOutput& o) {
              EXPECT_EQ(p.Channel(0).volume, 32);
@@ -455,5 +457,76 @@ TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
         ASSERT_EQ(load(song), XmOk);
         ticks(c.ticks);
         c.check(player, output);
+    }
+}
+
+TEST_F(XmPlayer, VibratosFollowTheirWaveformsTickByTick)
+{
+    // Linear periods, C-4 at 4608, speed 6. The output must sound 4608 + the listed offset at each
+    // tick. The effect's vibrato acts from the second tick of a row and keeps its position across
+    // rows; an instrument's vibrato acts from the first tick and numbers its waveforms its own way.
+    struct Case {
+        const char* name;
+        std::vector<XmNoteDesc> rows;
+        uint8_t autoType, autoDepth, autoRate;
+        std::vector<int> offsets;
+    };
+    const Case cases[] = {
+        // Speed 8, depth 15: sine x 15 / 32 swings 119 down and 120 up in period.
+        {"vibrato effect", {{49, 1, 0, 0x4, 0x8F}, {0, 0, 0, 0x4, 0x00}}, 0, 0, 0,
+         {0, 0, 84, 119, 84, 0, 0, -85, -120, -85, 0, 84}},
+        // Rate 32 moves eight of 64 positions a tick; depth 8 scales the waveform by 8 / 64.
+        {"instrument sine", {{49, 1}}, 0, 8, 32, {0, 22, 31, 22}},
+        {"instrument square", {{49, 1}}, 1, 8, 32, {31, 31, 31, 31}},
+        {"instrument ramp down", {{49, 1}}, 2, 8, 32, {31, 23, 15, 7}},
+        {"instrument ramp up", {{49, 1}}, 3, 8, 32, {-32, -24, -16, -8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XmSong song = emptySong(1, 1, 16);
+        song.instruments[0].vibratoType = c.autoType;
+        song.instruments[0].vibratoDepth = c.autoDepth;
+        song.instruments[0].vibratoRate = c.autoRate;
+        for (size_t r = 0; r < c.rows.size(); ++r)
+            cell(song, 0, int(r), 0) = c.rows[r];
+        output.channels.clear();
+        ASSERT_EQ(load(song), XmOk);
+        for (size_t t = 0; t < c.offsets.size(); ++t) {
+            ticks(1);
+            EXPECT_EQ(output.channels[0].hz, player.Frequency(4608 + c.offsets[t])) << "tick " << t;
+        }
+    }
+}
+
+TEST_F(XmPlayer, GlissandoSlidesTonePortamentoInSemitones)
+{
+    // Row 0 plays C-4 (switching glissando on or off), row 1 slides towards C-5. The period moves by
+    // the same steps either way; with glissando the output sounds only the nearest note: C-4, then
+    // C#4 once the slide is past the middle.
+    struct Case {
+        bool linear;
+        uint8_t portaSpeed;
+        int step;  // period units a tick
+    };
+    for (const Case& c : {Case{true, 0x05, 20}, Case{false, 0x20, 32}}) {
+        for (bool glissando : {false, true}) {
+            SCOPED_TRACE(std::string(c.linear ? "linear" : "amiga") + (glissando ? " glissando" : " smooth"));
+            XmSong song = emptySong(1, 1, 16);
+            song.linear = c.linear;
+            cell(song, 0, 0, 0) = XmNoteDesc{49, 1, 0, 0xE, uint8_t(glissando ? 0x31 : 0x30)};
+            cell(song, 0, 1, 0) = XmNoteDesc{61, 0, 0, 0x3, c.portaSpeed};
+            output.channels.clear();
+            ASSERT_EQ(load(song), XmOk);
+            ticks(7);
+            const int start = player.PeriodFor(49, 0);
+            const int heardNotes[] = {49, 50, 50};
+            for (int t = 0; t < 3; ++t) {
+                ticks(1);
+                const int period = start - c.step * (t + 1);
+                EXPECT_EQ(player.Channel(0).period, period) << "tick " << t;
+                const int heard = glissando ? player.PeriodFor(heardNotes[t], 0) : period;
+                EXPECT_EQ(output.channels[0].hz, player.Frequency(heard)) << "tick " << t;
+            }
+        }
     }
 }
