@@ -1,6 +1,7 @@
 // The hidden-object scene's second screen, Data/Lamproom: the lantern room at the top of the tower,
 // reached through the tower door. The wick, the matches and the polishing cloth lie about; the lamp
-// throws sparks; the logbook on the desk opens the talk with Maren from the pier.
+// throws sparks; the logbook on the desk opens the talk with Maren from the pier, and the keeper's
+// chest a gem lock to open.
 #include "Demo.h"
 #include "SceneMarks.h"
 
@@ -64,6 +65,18 @@ Image paintLogbook() {
     return img;
 }
 
+// The keeper's sea chest, shut with a lock of two gems.
+Image paintChest() {
+    Image img(96, 64);
+    fillRoundedRect(img, 0, 14, 96, 50, 4, kWood);
+    fillRoundedRect(img, 2, 0, 92, 22, 8, argb(255, 130, 90, 56));
+    for (int i = 0; i < 2; ++i) fillRoundedRect(img, 14 + 60 * float(i), 0, 8, 64, 2, argb(255, 60, 56, 60));
+    fillRoundedRect(img, 36, 16, 24, 22, 3, argb(255, 196, 160, 70));
+    fillCircle(img, 43, 27, 4, argb(255, 214, 48, 48));
+    fillCircle(img, 53, 27, 4, argb(255, 48, 170, 72));
+    return img;
+}
+
 Image spark() {
     Image img(10, 10);
     fillCircle(img, 5, 5, 4, argb(255, 255, 230, 150));
@@ -91,6 +104,8 @@ void writeLampRoomScene(Demo& demo) {
     // The logbook on the desk opens the talk with Maren, nested inside the scene.
     f.addLayer("logbook.png", "<object=logbook dialog=Pier,DialogInterface,pier_talk.txt,pier>", 780, 406,
                paintLogbook());
+    // The chest's gem lock is a colour-code puzzle of its own, played inside the scene.
+    f.addLayer("chest.png", "<object=chest Mastermind=mg_chest,MinigameInterface,mg_chest>", 330, 500, paintChest());
     // Back down the stairs to the cliff.
     Image stairs(120, 90);
     fillRoundedRect(stairs, 0, 0, 120, 90, 8, argb(255, 20, 18, 24));

@@ -1,5 +1,5 @@
-// The minigames' boards: the colour-code board and the four rings, plus the interface all minigames
-// share. Every board keeps clear of the interface's corners (hint bottom left, menu bottom right).
+// The minigames' boards: the colour-code boards, the four rings, the torn chart and draughts, plus the
+// interface all minigames share. Every board keeps clear of the interface's corners (hint bottom left, menu bottom right).
 #include "Demo.h"
 #include "MinigameArt.h"
 
@@ -114,15 +114,21 @@ constexpr Argb kGemColours[] = {argb(255, 214, 48, 48), argb(255, 48, 170, 72), 
 constexpr Argb kGemLights[] = {argb(255, 255, 140, 140), argb(255, 140, 230, 150), argb(255, 150, 180, 255),
                                argb(255, 255, 240, 150), argb(255, 220, 160, 250)};
 
-ArtFolder codeBoard(Demo& demo, int height) {
+// The colour-code board for `rows` rows of `length` holes and a pool of `colours` gems.
+struct CodeShape {
+    int rows, length, colours;
+    std::u16string_view title;
+};
+
+ArtFolder codeBoard(Demo& demo, int height, const CodeShape& shape) {
     ArtFolder f(1024, height);
     const int top = height == 768 ? 90 : 70;
     addBackdrop(f, height, "<back>", argb(255, 58, 40, 28), argb(255, 24, 16, 12));
     f.addLayer("board.png", "<board>", 292, top, panel(440, 470));
-    f.addLayer("title.png", "<title>", 292, top - 66, title(demo, 440, 64, u"The Harbour Lock"));
-    for (int row = 1; row <= kCodeRows; ++row) {
+    f.addLayer("title.png", "<title>", 292, top - 66, title(demo, 440, 64, shape.title));
+    for (int row = 1; row <= shape.rows; ++row) {
         const int y = codeRowY(row, height);
-        for (int p = 1; p <= kCodeRowLength; ++p) {
+        for (int p = 1; p <= shape.length; ++p) {
             Image hole(60, 60);
             fillCircle(hole, 30, 30, 29, kRim);
             fillCircle(hole, 30, 30, 26, argb(255, 14, 12, 10));
@@ -130,7 +136,7 @@ ArtFolder codeBoard(Demo& demo, int height) {
             f.addLayer("hole_" + at + ".png", "<field=" + std::to_string(p) + " try=" + std::to_string(row) + ">",
                        codeHoleX(p), y, hole);
         }
-        for (int v = 1; v <= kCodeRowLength; ++v) {
+        for (int v = 1; v <= shape.length; ++v) {
             const std::string at = std::to_string(row) + "_" + std::to_string(v);
             const std::string keys = "check=" + std::to_string(v) + " try=" + std::to_string(row);
             const int x = 620 + 34 * (v - 1), y = codeRowY(row, height) + 18;
@@ -144,12 +150,17 @@ ArtFolder codeBoard(Demo& demo, int height) {
             f.addLayer("mark_c_" + at + ".png", "<" + keys + " correct>", x, y, right);
         }
     }
-    for (int i = 0; i < kCodeColours; ++i) {
+    for (int i = 0; i < shape.colours; ++i) {
         f.addLayer("gem_" + std::to_string(i + 1) + ".png", "<item=" + std::to_string(i + 1) + ">", codePoolX(i),
                    codePoolY(height), gem(52, kGemColours[i], kGemLights[i]));
     }
     return f;
 }
+
+// The harbour lock of the story; and the lamp room's chest, whose lock of two gems in two holes
+// always opens by the second try: the other order of the same two gems.
+constexpr CodeShape kHarbourLock{kCodeRows, kCodeRowLength, kCodeColours, u"The Harbour Lock"};
+constexpr CodeShape kChestLock{2, 2, 2, u"The Keeper's Chest"};
 
 // ---- the four rings ----
 
@@ -275,7 +286,24 @@ Image flask(Argb liquid) {
     return img;
 }
 
+struct Square {
+    int x, y;
+};
+
+// A starting position the player wins in three moves whatever the opponent does: its one piece stands
+// on the edge with a single step open, a step of the player's invites that step, and the piece that
+// made the invitation then jumps it.
+struct DraughtsStart {
+    Square player[3];
+    Square enemy;
+};
+// (1,4) to (2,3); the opponent (0,1) to (1,2); (2,3) jumps it to (0,1).
+constexpr DraughtsStart kDraughtsStart{{{1, 4}, {3, 4}, {5, 4}}, {0, 1}};
+// (2,3) to (3,2); the opponent (5,0) to (4,1); (3,2) jumps it to (5,0).
+constexpr DraughtsStart kPotionsStart{{{2, 3}, {0, 5}, {4, 5}}, {5, 0}};
+
 ArtFolder draughtsBoard(Demo& demo, bool potions) {
+    const DraughtsStart& start = potions ? kPotionsStart : kDraughtsStart;
     ArtFolder f(1024, 768);
     addBackdrop(f, 768, "<background>", potions ? argb(255, 34, 24, 44) : argb(255, 30, 40, 30), argb(255, 10, 10, 12));
     f.addLayer("title.png", "<background>", 292, 90, title(demo, 440, 64, potions ? u"The Potion Shelf" : u"Harbour Draughts"));
@@ -320,10 +348,15 @@ ArtFolder draughtsBoard(Demo& demo, bool potions) {
             Image theirs = potions ? flask(argb(255, 200, 60, 160)) : gem(48, argb(255, 120, 30, 30), argb(255, 190, 80, 80));
             f.addLayer("white_" + file + ".png", "<moves object type=white " + square + ">", at.x + 6, at.y + 6, mine);
             f.addLayer("black_" + file + ".png", "<moves object type=black " + square + ">", at.x + 6, at.y + 6, theirs);
-            if (y >= kDraughtsSize - 2) f.addLayer("pset_" + file + ".png", "<player set " + square + ">", 0, 0, Image(1, 1));
-            if (y < 2) f.addLayer("eset_" + file + ".png", "<enemy set " + square + ">", 0, 0, Image(1, 1));
         }
     }
+    for (const Square& s : start.player) {
+        const std::string square = "x=" + std::to_string(s.x) + " y=" + std::to_string(s.y);
+        f.addLayer("pset_" + std::to_string(s.x) + "_" + std::to_string(s.y) + ".png", "<player set " + square + ">", 0,
+                   0, Image(1, 1));
+    }
+    const std::string enemy = "x=" + std::to_string(start.enemy.x) + " y=" + std::to_string(start.enemy.y);
+    f.addLayer("eset.png", "<enemy set " + enemy + ">", 0, 0, Image(1, 1));
     f.addLayer("sound_player.png", "<sounds player_smite=mg_smite>", 0, 0, Image(1, 1));
     f.addLayer("sound_enemy.png", "<sounds enemy_smite=mg_smite>", 0, 0, Image(1, 1));
     f.addLayer("sound_turn.png", "<sounds next_turn=mg_turn>", 0, 0, Image(1, 1));
@@ -395,8 +428,10 @@ int codePoolY(int height) { return height == 768 ? 470 : 450; }
 void writeMinigames(Demo& demo) {
     demo.check(minigameInterface(demo, 768).write(demo.data("MinigameInterface")));
     demo.check(minigameInterface(demo, 576).write(demo.data("MinigameInterface_169")));
-    demo.check(codeBoard(demo, 768).write(demo.data("mg_code")));
-    demo.check(codeBoard(demo, 576).write(demo.data("mg_code_169")));
+    demo.check(codeBoard(demo, 768, kHarbourLock).write(demo.data("mg_code")));
+    demo.check(codeBoard(demo, 576, kHarbourLock).write(demo.data("mg_code_169")));
+    demo.check(codeBoard(demo, 768, kChestLock).write(demo.data("mg_chest")));
+    demo.check(codeBoard(demo, 576, kChestLock).write(demo.data("mg_chest_169")));
     demo.check(ringsBoard(demo, 768).write(demo.data("mg_rings")));
     demo.check(ringsBoard(demo, 576).write(demo.data("mg_rings_169")));
     demo.check(chartBoard(demo, 768).write(demo.data("mg_chart")));
@@ -418,6 +453,10 @@ std::string minigameLanguageText() {
 [mg_code]
 <title>The Harbour Lock^
 [/mg_code]
+
+[mg_chest]
+<title>The Keeper's Chest^
+[/mg_chest]
 
 [mg_rings]
 <title>The Four Lamps^
