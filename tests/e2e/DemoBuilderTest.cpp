@@ -41,8 +41,8 @@ ParamList params(const std::string& text) {
 const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_profile", "menu/new_profile",
                                    "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
                                    "Lighthouse", "Interface", "Interface_169", "MinigameInterface",
-                                   "MinigameInterface_169", "mg_code", "mg_code_169", "mg_rings", "mg_rings_169",
-                                   "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions"};
+                                   "MinigameInterface_169", "mg_code", "mg_code_169", "mg_chest", "mg_chest_169",
+                                   "mg_rings", "mg_rings_169", "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {

@@ -1,5 +1,7 @@
 #include "DemoFiles.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -26,6 +28,18 @@ std::string readBytes(const std::filesystem::path& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return std::nullopt;
+    if (x < 0 || y < 0 || x >= int(image.width) || y >= int(image.height)) return std::nullopt;
+    const uint8_t* p = &pixels[(size_t(y) * image.width + size_t(x)) * 3];
+    return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 
 std::optional<std::pair<int, int>> pngSize(const std::string& bytes) {

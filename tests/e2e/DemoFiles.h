@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,6 +13,8 @@ namespace qfe2e {
 std::optional<std::string> buildDemo(const std::filesystem::path& dir, std::string& failure);
 
 std::string readBytes(const std::filesystem::path& path);
+// The colour of one pixel of a PNG file, 0xRRGGBB; none when unreadable or outside the picture.
+std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y);
 // Width and height from a PNG's signature and IHDR chunk.
 std::optional<std::pair<int, int>> pngSize(const std::string& bytes);
 // The 16-bit units after a little-endian byte-order mark; none without the mark or with an odd length.

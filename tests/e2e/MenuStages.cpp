@@ -5,6 +5,7 @@
 
 #include "DemoFiles.h"
 #include "SaveFileBytes.h"
+#include "content/Files.h"
 
 namespace qfe2e {
 namespace {
@@ -259,6 +260,30 @@ std::string exitedWith(Session& s, int status) {
     auto ended = s.game.waitForExit(20s);
     if (!ended) return "the game did not exit by itself\n";
     return *ended == status ? std::string() : "exit status " + std::to_string(*ended) + "\n";
+}
+
+std::string startAsTester(Session& s, const std::filesystem::path& workDir, int32_t stepValue) {
+    const SeedProfile slots[3] = {{"Tester", stepValue}, {}, {}};
+    if (!qfcontent::writeFile(workDir / kSaveFile, encodeSave(slots, {.currentProfile = 0})))
+        return "the save file could not be seeded\n";
+    return startGame(s, workDir);
+}
+
+Stage startScreenStage(const MenuLayout& layout) {
+    Stage stage;
+    stage.name = "the start screen of the seeded profile";
+    stage.pixels = {probe(layout, "start")};
+    return stage;
+}
+
+Stage closeWindowStage() {
+    Stage stage;
+    stage.name = "closing the window ends the game with status 0";
+    stage.action = [](Session& s) -> std::string {
+        return s.window.requestClose() ? std::string() : "the close request could not be sent\n";
+    };
+    stage.check = [](Session& s) { return exitedWith(s, 0); };
+    return stage;
 }
 
 std::string clickControl(Session& s, const MenuLayout& layout, const std::string& screen, const std::string& control,

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "MenuLayout.h"
@@ -13,6 +15,14 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout);
 // From the start screen with a profile: credits, options (16:9 and back, the music slider's test
 // sound), a story played to its end, and the profile deleted; ends on the profile list.
 std::vector<Stage> menuStages(const MenuLayout& layout);
+
+// Seeds the save file in `workDir` with the profile "Tester" in slot 0, current, whose saved place is
+// `stepValue`; then starts the game there. An error text when it did not start.
+std::string startAsTester(Session& s, const std::filesystem::path& workDir, int32_t stepValue);
+// The start screen that a seeded profile opens on.
+Stage startScreenStage(const MenuLayout& layout);
+// Closing the window, after which the game ends by itself with status 0.
+Stage closeWindowStage();
 
 // Clicks the middle of a control's layer; an error text when the control is not in the demo's layer
 // list or the input could not be sent.

@@ -21,14 +21,6 @@ bool runTool(const std::vector<std::string>& args) {
     return std::system((command + ">/dev/null 2>&1").c_str()) == 0;
 }
 
-bool close(uint32_t got, uint32_t want, int tolerance) {
-    for (int shift = 0; shift < 24; shift += 8) {
-        int a = int((got >> shift) & 255), b = int((want >> shift) & 255);
-        if (std::abs(a - b) > tolerance) return false;
-    }
-    return true;
-}
-
 std::string hex(uint32_t rgb) {
     char text[16];
     std::snprintf(text, sizeof text, "%06X", rgb);
@@ -60,7 +52,7 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
         } else {
             for (const PixelExpectation& p : stage.pixels) {
                 uint32_t got = shot->pixel(p.x, p.y);
-                if (close(got, p.rgb, p.tolerance) == p.differs)
+                if (coloursClose(got, p.rgb, p.tolerance) == p.differs)
                     mismatches += "  " + p.what + ": pixel (" + std::to_string(p.x) + ", " + std::to_string(p.y) +
                                   ") is " + hex(got) + ", expected " + (p.differs ? "anything but " : "") + hex(p.rgb) +
                                   "\n";
@@ -74,6 +66,14 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
 }
 
 } // namespace
+
+bool coloursClose(uint32_t got, uint32_t want, int tolerance) {
+    for (int shift = 0; shift < 24; shift += 8) {
+        int a = int((got >> shift) & 255), b = int((want >> shift) & 255);
+        if (std::abs(a - b) > tolerance) return false;
+    }
+    return true;
+}
 
 // Input goes through XTEST to the focused window, as a person's would: events sent to a window directly
 // are marked synthetic, and the game need not accept those.

@@ -39,6 +39,9 @@ struct PixelExpectation {
     bool differs = false;  // the pixel must NOT have that colour (something was hidden)
 };
 
+// Whether two colours (0xRRGGBB) agree within `tolerance` per channel.
+bool coloursClose(uint32_t got, uint32_t want, int tolerance);
+
 // One scripted step of the playthrough: what the player does, then what must follow. Each expectation
 // is awaited until the stage's timeout, because the game answers over a few frames.
 struct Stage {

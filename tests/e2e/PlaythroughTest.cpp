@@ -2,9 +2,13 @@
 // X display, driven by mouse and keys, judged by screenshots, console lines and the save file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "DemoFiles.h"
+#include "MenuLayout.h"
+#include "MenuStages.h"
+#include "MinigameStages.h"
 #include "Playthrough.h"
 #include "SaveFileBytes.h"
 #include "support/TempDir.h"
@@ -107,6 +111,37 @@ TEST(Playthrough, DemoGameFromStartToClose) {
         << session.game.output();
 
     std::string report = qfe2e::runStages(session, playthroughStages(), binaryDir() + "/tests/e2e/failures");
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+// The minigame steps, from the colour-code lock that follows the talk on the pier: a profile whose
+// saved place is that line continues there.
+TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    const std::string story = qfe2e::readBytes(dir.path() / "Data" / "game.txt");
+    const size_t at = story.find("<RunMastermind=");
+    ASSERT_NE(at, std::string::npos);
+    const int line = int(std::count(story.begin(), story.begin() + std::ptrdiff_t(at), '\n'));
+    qfe2e::MenuLayout layout(dir.path());
+    Session session;
+    const std::string problem = qfe2e::startAsTester(session, dir.path(), line);
+    ASSERT_TRUE(problem.empty()) << problem;
+
+    std::vector<Stage> stages = {qfe2e::startScreenStage(layout)};
+    Stage resume;
+    resume.name = "continue resumes at the harbour lock";
+    resume.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
+    resume.consoleLines = {"-------- Loaded line " + std::to_string(line) + "!"};
+    resume.timeout = 30s;
+    stages.push_back(resume);
+
+    for (Stage& stage : qfe2e::minigameStages(line)) stages.push_back(std::move(stage));
+    stages.push_back(qfe2e::closeWindowStage());
+
+    const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");
     EXPECT_TRUE(report.empty()) << report;
 }
 

@@ -39,19 +39,12 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     std::string failure;
     ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
     keepSceneStep(dir);
-    const qfe2e::SeedProfile slots[3] = {{"Tester", 0}, {}, {}};
-    dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(slots, {.currentProfile = 0}));
     qfe2e::MenuLayout layout(dir.path());
-
     Session session;
-    const std::string problem = qfe2e::startGame(session, dir.path());
+    const std::string problem = qfe2e::startAsTester(session, dir.path(), 0);
     ASSERT_TRUE(problem.empty()) << problem;
 
-    std::vector<Stage> stages;
-    Stage menus;
-    menus.name = "the start screen of the seeded profile";
-    menus.pixels = {qfe2e::probe(layout, "start")};
-    stages.push_back(menus);
+    std::vector<Stage> stages = {qfe2e::startScreenStage(layout)};
 
     Stage leave;
     leave.name = "the scene's popup returns to the menus with the scene kept as the place to continue";
@@ -87,13 +80,7 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     play.timeout = 150s;
     stages.push_back(play);
 
-    Stage close;
-    close.name = "closing the window ends the game with status 0";
-    close.action = [](Session& s) -> std::string {
-        return s.window.requestClose() ? std::string() : "the close request could not be sent\n";
-    };
-    close.check = [](Session& s) { return qfe2e::exitedWith(s, 0); };
-    stages.push_back(close);
+    stages.push_back(qfe2e::closeWindowStage());
 
     const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");
     EXPECT_TRUE(report.empty()) << report;

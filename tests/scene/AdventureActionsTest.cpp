@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "game/Loading.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
 #include "support/CaptureStdout.h"
@@ -24,6 +25,8 @@ public:
         main = args.main;
         interfaceFolder = args.interface;
         help = args.line ? args.line->get("Help") : "";
+        ownLoading = args.ownLoading;
+        nextLoading = args.nextLoading;
         frames = 0;
         ++starts;
     }
@@ -34,6 +37,8 @@ public:
     int stepKind(const ParamList&) override { return SceneLike; }
 
     std::string main, interfaceFolder, help;
+    RUV::ILoading* ownLoading = nullptr;
+    RUV::ILoading* nextLoading = nullptr;
     int frames = 0, starts = 0, destroys = 0;
     bool leave = false;
 };
@@ -251,6 +256,9 @@ TEST_F(AdventureActions, AMinigameKeyRunsTheStepInsideTheScene) {
     EXPECT_EQ(puzzle.main, "data/puzzle");
     EXPECT_EQ(puzzle.interfaceFolder, "ui");
     EXPECT_EQ(puzzle.help, "safehelp");
+    // The step opens and ends with the scene's own loading screen, so a faded minigame fades with it.
+    EXPECT_EQ(puzzle.ownLoading, &RUV::Loading::BlankScreen());
+    EXPECT_EQ(puzzle.nextLoading, &RUV::Loading::BlankScreen());
     EXPECT_TRUE(scene.pendingStep().empty());
     EXPECT_FALSE(scene.isFinished());
 }

@@ -1,0 +1,43 @@
+#include "LayerSpots.h"
+
+#include "DemoFiles.h"
+#include "ximage/PsdLayerList.h"
+
+namespace qfe2e {
+
+std::optional<uint32_t> LayerSpot::colourAt(int dx, int dy) const { return pngPixel(picture, dx, dy); }
+
+std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std::string& key,
+                                  const std::string& value) {
+    PsdLayerList list;
+    list.read(folder.string());
+    std::vector<LayerSpot> found;
+    for (const PsdLayer& layer : list.layers) {
+        LayerSpot spot;
+        spot.params.parse(layer.name);
+        spot.params.parse(layer.groupPath);
+        if (!spot.params.has(key) || (!value.empty() && spot.params.get(key) != value)) continue;
+        spot.picture = folder / layer.file;
+        spot.box = {layer.left, layer.top, layer.width, layer.height};
+        spot.value = spot.params.get(key);
+        found.push_back(std::move(spot));
+    }
+    return found;
+}
+
+bool showsLayer(const Screenshot& shot, const LayerSpot& layer, int dx, int dy) {
+    const std::optional<uint32_t> want = layer.colourAt(dx, dy);
+    return want && coloursClose(shot.pixel(layer.box.x + dx, layer.box.y + dy), *want, kPictureTolerance);
+}
+
+std::string awaitLayer(Session& s, const LayerSpot& layer, int dx, int dy, const std::string& what,
+                       std::chrono::milliseconds timeout) {
+    return pollUntil(
+        [&]() {
+            const auto shot = s.window.capture();
+            return shot && showsLayer(*shot, layer, dx, dy) ? std::string() : what + " is not to be seen\n";
+        },
+        timeout);
+}
+
+} // namespace qfe2e

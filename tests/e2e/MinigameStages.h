@@ -1,0 +1,21 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Playthrough.h"
+
+namespace qfe2e {
+
+// Opens a colour-code lock (the board whose layer list is in `folder`) the way a player does: gems
+// dragged from the pool onto the holes of the current row, the markers read off the screen, and the
+// next row filled with a combination that agrees with every marker seen so far. A failed last row
+// clears the board and the search starts over. Returns an error text, empty once a row was all right.
+std::string playCodeBoard(Session& s, const std::filesystem::path& folder);
+
+// The demo's minigame steps as the player meets them after the talk on the pier, each played to its
+// end and followed by the save file's step value moving past it. `mastermindLine` is the index of the
+// story line that runs the colour-code lock; the steps follow it in the story's order.
+std::vector<Stage> minigameStages(int mastermindLine);
+
+} // namespace qfe2e
