@@ -8,11 +8,22 @@ namespace {
 constexpr std::u16string_view kBreak = u"<br>";
 constexpr std::u16string_view kSpace = u"<space>";
 
+// Line feeds are drawn as spaces. Wrapping sees them as they are: a line feed has no glyph, takes no
+// room and does not end a word.
+void lineFeedsToSpaces(std::u16string& text) {
+    for (auto& c : text)
+        if (c == u'\n') c = u' ';
+}
+
 std::u16string withoutLineFeeds(std::u16string_view text) {
     std::u16string out(text);
-    for (auto& c : out)
-        if (c == u'\n') c = u' ';
+    lineFeedsToSpaces(out);
     return out;
+}
+
+std::u16string_view withoutTrailingSpaces(std::u16string_view text) {
+    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
+    return text;
 }
 
 int measureAlone(const BitmapFont& font, std::u16string_view word, int spacing) {
@@ -24,8 +35,7 @@ int measureAlone(const BitmapFont& font, std::u16string_view word, int spacing) 
 } // namespace
 
 void TextBlock::setText(std::u16string_view text) {
-    while (!text.empty() && text.back() == u' ') text.remove_suffix(1);
-    text_.assign(text);
+    text_.assign(withoutTrailingSpaces(text));
     layoutNeeded_ = true;
     layout();
 }
@@ -56,7 +66,7 @@ void TextBlock::layout() {
     const int spacing = static_cast<int>(s->space_x);
     const int W = width_;
     const int sw = font.measure(std::u16string_view(u" "), spacing);
-    const std::u16string text = withoutLineFeeds(text_);
+    const std::u16string& text = text_;
     const std::size_t n = text.size();
 
     std::u16string line;
@@ -105,7 +115,10 @@ void TextBlock::layout() {
             L += w;
         }
     }
-    if (!line.empty()) lines_.push_back(std::move(line));
+    // The last line is closed even when empty: an empty text is one empty line, and a text ending in
+    // "<br>" ends with an empty line, which middle and bottom alignment count.
+    lines_.push_back(std::move(line));
+    for (std::u16string& laidOut : lines_) lineFeedsToSpaces(laidOut);
 }
 
 void TextBlock::draw(int clipX, int clipY, int clipW, int clipH) {
@@ -145,14 +158,14 @@ void TextBlock::draw(int clipX, int clipY, int clipW, int clipH) {
         if (offset + pitch > H) break;
         const std::u16string& line = lines_[k];
         const int y = top + offset;
-        const int w = font.measure(line, spacing);
         if (hAlign_ == Justify && !line.empty() && line.back() == u' ') {
-            std::u16string_view rest(line);
-            while (!rest.empty() && rest.back() == u' ') rest.remove_suffix(1);
+            // The words, without the space the line was broken at, are spread so that the last one
+            // ends at the right edge.
+            std::u16string_view rest = withoutTrailingSpaces(line);
             int gaps = 0;
             for (char16_t c : rest)
                 if (c == u' ') ++gaps;
-            int share = gaps > 0 ? (W - w) / gaps : 0;
+            int share = gaps > 0 ? (W - font.measure(rest, spacing)) / gaps : 0;
             if (share < -sw / 2) share = -sw / 2;
             int x = x_;
             while (!rest.empty()) {
@@ -166,6 +179,7 @@ void TextBlock::draw(int clipX, int clipY, int clipW, int clipH) {
             }
             continue;
         }
+        const int w = font.measure(line, spacing);
         int x = x_;
         if (hAlign_ == Center) x += (W - w) / 2;
         else if (hAlign_ == Right) x += W - w;

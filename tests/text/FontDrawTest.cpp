@@ -195,7 +195,24 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     EXPECT_TRUE(qftest::near(screen, 601, 611, Green));
     EXPECT_TRUE(qftest::near(screen, 601, 621, Black));
 
-    // Justified: a line broken inside its paragraph spreads its words over the box; the last line does not.
+    // A closing "<br>" adds an empty last line, which middle alignment centres with the rest.
+    TextBlock closed;
+    closed.setStyles(&styles);
+    closed.setStyle("label");
+    closed.setWrap(true);
+    closed.setAlign(TextBlock::Left, TextBlock::Middle);
+    closed.setBox(800, 600, 30, 40);
+    closed.setText(u"AA<br>");
+    qftest::beginCleanFrame();
+    closed.draw(0, 0, -1, -1);
+    const auto centred = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(centred, 801, 609, Black));
+    EXPECT_TRUE(qftest::near(centred, 801, 610, Green));
+    EXPECT_TRUE(qftest::near(centred, 801, 619, Green));
+    EXPECT_TRUE(qftest::near(centred, 801, 621, Black));
+
+    // Justified: a line broken inside its paragraph spreads its words over the whole box width; the last
+    // line does not.
     TextBlock justified;
     justified.setStyles(&styles);
     justified.setStyle("label");
@@ -209,8 +226,10 @@ TEST_F(FontDraw, TextBlockAlignsAndTintsByItsStyle) {
     const auto spread = qftest::endFrameAndGrab();
     EXPECT_TRUE(qftest::near(spread, 705, 602, Green));
     EXPECT_TRUE(qftest::near(spread, 707, 602, Black));   // spaces are not drawn, only counted
-    EXPECT_TRUE(qftest::near(spread, 713, 602, Black));   // 4 free pixels went into the one gap
-    EXPECT_TRUE(qftest::near(spread, 714, 602, Green));
+    EXPECT_TRUE(qftest::near(spread, 717, 602, Black));   // 8 free pixels went into the one gap
+    EXPECT_TRUE(qftest::near(spread, 718, 602, Green));
+    EXPECT_TRUE(qftest::near(spread, 723, 602, Green));   // the last word ends at the right edge
+    EXPECT_TRUE(qftest::near(spread, 724, 602, Black));
     EXPECT_TRUE(qftest::near(spread, 700, 612, Green));   // the last line starts at the left edge
     EXPECT_TRUE(qftest::near(spread, 706, 612, Black));   // red B under a green colour
 

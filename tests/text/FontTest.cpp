@@ -161,8 +161,11 @@ TEST(TextBlock, WrapsWordsBreaksAndKeepsVisibleSpaces) {
         {"<br> after a space", u"ab <br>cd", 200, {u"ab ", u"cd"}},
         {"<space> survives at a line start", u"aaaaaaa <space>bb", 70, {u"aaaaaaa ", u" bb"}},
         {"a word wider than the box closes its line", u"ab aaaaaaaaaaaa cd", 50, {u"ab aaaaaaaaaaaa ", u"cd"}},
-        {"line feeds count as spaces", u"ab\ncd", 200, {u"ab cd"}},
+        {"a line feed is laid out as a line feed and kept as a space", u"ab\ncd", 200, {u"ab cd"}},
+        {"a line feed does not end a word", u"aa bb\ncc", 45, {u"aa ", u"bb cc"}},
         {"trailing spaces are removed", u"ab   ", 200, {u"ab"}},
+        {"an empty text is one empty line", u"", 200, {u""}},
+        {"<br> at the end leaves an empty last line", u"ab<br>", 200, {u"ab", u""}},
     };
     for (const auto& c : cases) {
         TextBlock block;
