@@ -76,7 +76,6 @@ void SoundManager::unregisterGroup(const std::string& group) {
             continue;
         }
         std::printf("\tunregistering sounds_ruv: tag:(%s) group:(%s)\n", it->tag.c_str(), it->group.c_str());
-        if (static_cast<std::size_t>(it - sounds_.begin()) < builtInCount_) --builtInCount_;
         it = sounds_.erase(it);
     }
     printRegistered();
@@ -117,8 +116,13 @@ Kest3::VoiceHandle SoundManager::play(const std::string& tag, float volume, bool
     Kest3::Sound& sound = *sounds_[found].sound;
     sound.IsReady();
     const float base = soundMaster_ * v;
+    // The voice starts at the entry's base volume itself. Through the engine's effects multiplier,
+    // which was just set to this same product, the master would count twice ((master x volume)^2)
+    // until the first update set the voice to its base volume; minigames without updates would keep
+    // the squared volume for good.
+    const float start = fadeIn ? 0.0f : base;
     Kest3::VoiceHandle handle =
-        sound.PlayEffect(fadeIn ? 0.0f : base, loop, 1.0f, static_cast<int16_t>(priority));
+        sound.Play(Kest3::VolumePair(start, start), loop, 1.0f, static_cast<int16_t>(priority));
 
     const int64_t now = Kest3::TimeMillis();
     dropFinished(now);
@@ -142,14 +146,15 @@ void SoundManager::stop(Kest3::VoiceHandle handle, bool fade) {
 void SoundManager::stopAllWithFade() {
     std::printf("STOPPING ALL SOUNDS (new fade)\n");
     const float master = soundMaster_;
-    const float step = master / kStopAllSteps;
     const int64_t start = Kest3::TimeMillis();
     for (int j = 1; j < kStopAllSteps; ++j) {
         while (Kest3::TimeMillis() - start < j) Kest3::SleepMs(0);
-        const float level = master - j * step;
-        if (level <= 0 || playing_.empty()) break;
+        if (master <= 0 || playing_.empty()) break;
+        // The base volumes already hold the master, so the fade runs from each sound's own level
+        // down to silence rather than from master x base.
+        const float remaining = 1.0f - static_cast<float>(j) / kStopAllSteps;
         for (PlayingSound& entry : playing_) {
-            const float gain = entry.baseVolume * level;
+            const float gain = entry.baseVolume * remaining;
             Kest3::SetVoiceVolume(entry.handle, Kest3::VolumePair(gain, gain));
         }
     }
@@ -213,9 +218,10 @@ void SoundManager::playMusic(const std::string& path, float volume, bool switchT
         Kest3::PlayMusic(path, true);
         currentTrackVolume_ = volume;
         Kest3::SetMusicVolume(volume * musicMaster_);
-        // A switch still pending would otherwise replace this track later.
-        musicState_ = MusicPlaying;
-        musicStateMs_ = now;
+        // The switch state stays as it was: a pending switch still replaces this track when its
+        // delay runs out, and from no music a switched request still starts at once. Only a faded
+        // stop ends here, since the track it was fading is gone and it must not fade out this one.
+        if (musicState_ == MusicStopRequested) musicState_ = MusicNone;
         return;
     }
     switch (musicState_) {
@@ -226,7 +232,9 @@ void SoundManager::playMusic(const std::string& path, float volume, bool switchT
         startTrack(path);
         break;
     default:
-        // The delay runs from the latest request, so quick successive switches play only the last.
+        // Every request restarts the delay, also while a switch is already pending: two switches a
+        // second apart keep the old track playing and start the second one 2500 ms after the second
+        // request, rather than 1500 ms after it on the first request's clock.
         pendingTrackVolume_ = volume;
         pendingTrack_ = path;
         musicState_ = MusicSwitchPending;

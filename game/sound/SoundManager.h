@@ -72,6 +72,7 @@ public:
     // Observers for tests and diagnostics.
     std::size_t registeredCount() const { return sounds_.size(); }
     std::size_t playingCount() const { return playing_.size(); }
+    std::size_t builtInCount() const { return builtInCount_; }
     int musicState() const { return musicState_; }
 
 private:

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 namespace {
@@ -81,6 +82,43 @@ TEST_F(SoundManagerTest, FirstRegistrationOfATagKeepsItsGroup) {
     EXPECT_EQ(manager.registeredCount(), 3u);
     EXPECT_NE(out.text().find("\tunregistering sounds_ruv: tag:(door) group:(Adventure)\n"), std::string::npos);
     EXPECT_EQ(manager.play("door", 1.0f, false, false), Kest3::NoVoice);
+}
+
+TEST_F(SoundManagerTest, UnregisteringTheBuiltInGroupKeepsTheBuiltInCount) {
+    qftest::CaptureStdout quiet;
+    manager.registerSound("door", "Adventure");
+    manager.unregisterGroup("RUV");
+    EXPECT_EQ(manager.registeredCount(), 1u);
+    EXPECT_EQ(manager.builtInCount(), 3u);
+}
+
+// Playing a track without a switch leaves the switch state as it was.
+TEST_F(SoundManagerTest, UnswitchedMusicLeavesTheSwitchStateAlone) {
+    static std::atomic<uint64_t> fakeNs{1'000'000'000};
+    Kest3::SetClockSourceForTesting([] { return fakeNs.load(); });
+    constexpr int kNone = 0, kPlaying = 2, kSwitchPending = 3, kStopRequested = 4;
+
+    manager.playMusic("Data/Music/a.ogg", 1.0f, false);
+    EXPECT_EQ(manager.musicState(), kNone);
+    manager.playMusic("Data/Music/b.ogg", 1.0f, true);
+    EXPECT_EQ(manager.musicState(), kPlaying) << "a switch from no music starts at once";
+
+    manager.playMusic("Data/Music/c.ogg", 1.0f, true);
+    manager.playMusic("Data/Music/a.ogg", 0.5f, false);
+    EXPECT_EQ(manager.musicState(), kSwitchPending) << "the pending switch is not cancelled";
+    fakeNs += uint64_t(SoundManager::kMusicSwitchDelayMs + 1) * 1'000'000;
+    manager.update();
+    EXPECT_EQ(manager.musicState(), kPlaying);
+
+    // A faded stop in progress ends with the track it was fading, so it cannot fade out the new one.
+    manager.stopMusic(true);
+    EXPECT_EQ(manager.musicState(), kStopRequested);
+    manager.playMusic("Data/Music/a.ogg", 0.5f, false);
+    EXPECT_EQ(manager.musicState(), kNone);
+    fakeNs += uint64_t(SoundManager::kFadeMs + 1) * 1'000'000;
+    manager.update();
+    EXPECT_FLOAT_EQ(Kest3::GetMusicVolume(), 0.5f);
+    Kest3::SetClockSourceForTesting(nullptr);
 }
 
 TEST_F(SoundManagerTest, UnknownTagPlaysNothing) {

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -78,7 +79,9 @@ protected:
 };
 
 TEST_F(SoundOutput, FadesAndSoundMaster) {
-    qftest::CaptureStdout quiet;
+    // The manager's console lines are kept out of the way while playing; failures must still show.
+    std::optional<qftest::CaptureStdout> quiet;
+    quiet.emplace();
     runFrames(100);
     const uint64_t fadeInAt = mark();
     Kest3::VoiceHandle voice = manager.play("tone", 1.0f, true, true);
@@ -89,16 +92,33 @@ TEST_F(SoundOutput, FadesAndSoundMaster) {
     runFrames(500);
     EXPECT_EQ(manager.playingCount(), 1u);  // silent, and still listed
     manager.stop(voice, false);
+
+    // Without any frame update, a sound starts at sound master x its volume, the master counted once.
+    struct Level {
+        float master, volume;
+        uint64_t at = 0;
+    } levels[] = {{0.5f, 1.0f}, {0.5f, 0.5f}, {1.0f, 0.25f}};
+    for (Level& level : levels) {
+        manager.setSoundMaster(level.master);
+        level.at = mark();
+        Kest3::VoiceHandle steady = manager.play("tone", level.volume, true, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(350));
+        manager.stop(steady, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+
+    // Stopping everything fades from the level the sound plays at, not from master x that level.
     manager.setSoundMaster(0.5f);
-    const uint64_t halfAt = mark();
-    Kest3::VoiceHandle half = manager.play("tone", 1.0f, true, false);
-    runFrames(400);
-    manager.stop(half, false);
-    runFrames(100);
+    manager.play("tone", 1.0f, true, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const uint64_t stopAllAt = mark();
+    manager.stopAllWithFade();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    quiet.reset();
 
     qftest::WaveSamples wave = finish();
     ASSERT_GT(wave.rate, 0);
-    const int64_t in = wave.frameAt(fadeInAt), out = wave.frameAt(fadeOutAt), halfStart = wave.frameAt(halfAt);
+    const int64_t in = wave.frameAt(fadeInAt), out = wave.frameAt(fadeOutAt);
     const float full = wave.rms(in + wave.ms(320), wave.ms(150));
     ASSERT_GT(full, 0.05f) << "the tone never reached the output";
     // Rising over 250 ms: quiet at first, about halfway in the middle, full after.
@@ -109,10 +129,16 @@ TEST_F(SoundOutput, FadesAndSoundMaster) {
     // Falling over 250 ms after the stop with fade, then silent.
     EXPECT_GT(wave.rms(out, wave.ms(30)), 0.7f * full);
     EXPECT_LT(wave.rms(out + wave.ms(320), wave.ms(150)), 0.02f * full);
-    // Half the sound master: half the amplitude once the frame updates run.
-    const float halved = wave.rms(halfStart + wave.ms(100), wave.ms(200)) / full;
-    EXPECT_GT(halved, 0.4f);
-    EXPECT_LT(halved, 0.6f);
+    for (const Level& level : levels) {
+        const float want = level.master * level.volume;
+        const float heard = wave.rms(wave.frameAt(level.at) + wave.ms(100), wave.ms(200)) / full;
+        EXPECT_NEAR(heard, want, 0.1f * want) << "master " << level.master << ", volume " << level.volume;
+    }
+    const int64_t stopAll = wave.frameAt(stopAllAt);
+    const float fadeStart = wave.rms(stopAll + wave.ms(10), wave.ms(40)) / full;
+    EXPECT_GT(fadeStart, 0.4f);
+    EXPECT_LT(fadeStart, 0.55f);
+    EXPECT_LT(wave.rms(stopAll + wave.ms(650), wave.ms(100)), 0.02f * full);
 }
 
 // Which of the three music tracks (440, 660, 880 Hz) dominates a stretch of the output.
