@@ -2,9 +2,10 @@
 #include "ximage/Verbose.h"
 #include "ximage/XImage.h"
 
-#include "ArtFolder.h"
+#include "content/ArtFolder.h"
 #include "engine/platform/Rand.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,9 @@ struct Loaded {
     qftest::TempDir dir;
     PsdLayerList list;
     XImageSet set;
-    explicit Loaded(const xitest::ArtFolder& art) {
-        const std::string folder = art.write(dir);
+    explicit Loaded(const qfcontent::ArtFolder& art) {
+        const std::string folder = (dir.path() / "art").string();
+        EXPECT_TRUE(art.write(folder));
         list.read(folder);
         for (int i = 0; i < static_cast<int>(list.layers.size());) set.loadNext(folder, list, i, nullptr);
     }
@@ -27,19 +29,26 @@ struct Loaded {
 };
 
 // A particle template "spark" and an emitter "fountain" whose emitter layer covers (100,100)-(150,150).
-xitest::ArtFolder fountain(const std::string& templateKeys, const std::string& emitterKeys, bool templateFirst = true) {
-    xitest::ArtFolder art;
+qfcontent::ArtFolder fountain(const std::string& templateKeys, const std::string& emitterKeys, bool templateFirst = true) {
+    qfcontent::ArtFolder art(1024, 768);
     const auto spark = [&] {
-        art.group("<xi=spark type=particle " + templateKeys + ">");
-        art.layer("<x=0>");
-        art.end();
+        art.beginGroup("<xi=spark type=particle " + templateKeys + ">");
+        art.addLayer("spark.png", "<x=0>", 0, 0, qfcontent::Image(1, 1));
+        art.endGroup();
     };
     if (templateFirst) spark();
-    art.group("<xi=fountain>");
-    art.layer("<emiter " + emitterKeys + ">", 100, 100, 50, 50);
-    art.end();
+    art.beginGroup("<xi=fountain>");
+    art.addLayer("fountain.png", "<emiter " + emitterKeys + ">", 100, 100, qfcontent::Image(50, 50));
+    art.endGroup();
     if (!templateFirst) spark();
     return art;
+}
+
+constexpr auto corner = qfcontent::ArtPathPoint::corner;
+
+// A closed polygon through the given corners.
+qfcontent::ArtPath closedPath(const std::string& name, std::vector<qfcontent::ArtPathPoint> corners) {
+    return {name, {{true, std::move(corners)}}};
 }
 
 std::vector<int64_t> aliveAges(const XImage& emitter) {
@@ -150,8 +159,8 @@ TEST(Emitter, ShapesKeepPointsInTheirRegion) {
 TEST(Emitter, PathShapeUsesThePolygonAndFallsBackToTheRectangle) {
     Kest3::SRand(5);
     {
-        xitest::ArtFolder art = fountain("", "emit=spark speed=1000 shape=path,box");
-        art.paths = "1\n" + xitest::straightPath("box", true, {{0, 0, 1}, {10, 0, 1}, {10, 10, 1}, {0, 10, 1}});
+        qfcontent::ArtFolder art = fountain("", "emit=spark speed=1000 shape=path,box");
+        art.addPath(closedPath("box", {corner(0, 0), corner(10, 0), corner(10, 10), corner(0, 10)}));
         Loaded l(art);
         XImage& e = l["fountain"];
         EXPECT_EQ(e.emitter->shape, 7);
@@ -166,8 +175,8 @@ TEST(Emitter, PathShapeUsesThePolygonAndFallsBackToTheRectangle) {
     }
     {
         // A flat bounding path has no area: the emitter's rectangle is used instead.
-        xitest::ArtFolder art = fountain("", "emit=spark speed=1000 shape=path,flat");
-        art.paths = "1\n" + xitest::straightPath("flat", true, {{0, 0, 1}, {10, 0, 1}, {20, 0, 1}});
+        qfcontent::ArtFolder art = fountain("", "emit=spark speed=1000 shape=path,flat");
+        art.addPath(closedPath("flat", {corner(0, 0), corner(10, 0), corner(20, 0)}));
         qftest::CaptureStdout quiet;
         Loaded l(art);
         XImage& e = l["fountain"];

@@ -1,9 +1,10 @@
 #include "ximage/PsdLayerList.h"
 #include "ximage/XImage.h"
 
-#include "ArtFolder.h"
+#include "content/ArtFolder.h"
 #include "engine/platform/Rand.h"
 #include "support/CaptureStdout.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,17 @@
 
 namespace {
 
+using qfcontent::Image;
+constexpr auto corner = qfcontent::ArtPathPoint::corner;
+
 // Loads every XImage of a folder built from `art` into `set`.
 struct Loaded {
     qftest::TempDir dir;
     PsdLayerList list;
     XImageSet set;
-    explicit Loaded(const xitest::ArtFolder& art, Callable* listener = nullptr) {
-        const std::string folder = art.write(dir);
+    explicit Loaded(const qfcontent::ArtFolder& art, Callable* listener = nullptr) {
+        const std::string folder = (dir.path() / "art").string();
+        EXPECT_TRUE(art.write(folder));
         list.read(folder);
         for (int i = 0; i < static_cast<int>(list.layers.size());) set.loadNext(folder, list, i, listener);
     }
@@ -26,13 +31,18 @@ struct Loaded {
 };
 
 // One XImage group holding the given parameter layers and an image layer at (0, 0).
-xitest::ArtFolder single(const std::string& descriptor, const std::vector<std::string>& layers) {
-    xitest::ArtFolder art;
-    art.group("<xi=" + descriptor + ">");
-    for (const auto& l : layers) art.layer(l);
-    art.layer("<image>", 0, 0, 4, 4);
-    art.end();
+qfcontent::ArtFolder single(const std::string& descriptor, const std::vector<std::string>& layers) {
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=" + descriptor + ">");
+    for (std::size_t i = 0; i < layers.size(); ++i) art.addLayer("key" + std::to_string(i) + ".png", layers[i], 0, 0, Image(1, 1));
+    art.addLayer("image.png", "<image>", 0, 0, Image(4, 4));
+    art.endGroup();
     return art;
+}
+
+// A straight open path through the given corners.
+qfcontent::ArtPath straightPath(const std::string& name, std::vector<qfcontent::ArtPathPoint> corners) {
+    return {name, {{false, std::move(corners)}}};
 }
 
 TEST(Animation, ParameterValuesAtGivenAges) {
@@ -158,10 +168,10 @@ TEST(Frames, ShowFromTheLastListedToTheFirst) {
         {"5000", {{0, 2}, {1, 1}, {2, 0}, {3, 2}}},  // frames last at least 1 ms
     };
     for (const auto& c : cases) {
-        xitest::ArtFolder art;
-        art.group(std::string("<xi=f speed=") + c.speed + ">");
-        for (int i = 0; i < 3; ++i) art.layer("<frame>", 10, 10, 4, 4, "f" + std::to_string(i) + ".png");
-        art.end();
+        qfcontent::ArtFolder art(1024, 768);
+        art.beginGroup(std::string("<xi=f speed=") + c.speed + ">");
+        for (int i = 0; i < 3; ++i) art.addLayer("f" + std::to_string(i) + ".png", "<frame>", 10, 10, Image(4, 4));
+        art.endGroup();
         for (const auto& [age, frame] : c.agesAndFrames) {
             Loaded l(art);
             XImage& x = l["f"];
@@ -172,10 +182,10 @@ TEST(Frames, ShowFromTheLastListedToTheFirst) {
 }
 
 TEST(Frames, AVanishingSpeedHoldsTheFrame) {
-    xitest::ArtFolder art;
-    art.group("<xi=f>");
-    for (int i = 0; i < 3; ++i) art.layer("<frame>", 10, 10, 4, 4);
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=f>");
+    for (int i = 0; i < 3; ++i) art.addLayer("f" + std::to_string(i) + ".png", "<frame>", 10, 10, Image(4, 4));
+    art.endGroup();
     Loaded l(art);
     XImage& x = l["f"];
     x.speed = 1e-30f;
@@ -184,25 +194,25 @@ TEST(Frames, AVanishingSpeedHoldsTheFrame) {
 }
 
 TEST(Paths, FollowingAPathByPositionAndTexture) {
-    xitest::ArtFolder art;
+    qfcontent::ArtFolder art(1024, 768);
     // Length 400: at 150 px/s the whole seconds make 2000 ms.
-    art.paths = "2\n" + xitest::straightPath("walk", false, {{100, 100, 400}, {500, 100, 0}}) +
-                xitest::straightPath("slide", false, {{0, 0, 100}, {0, 100, 0}});
-    art.group("<xi=mover>");
-    art.layer("<path=walk speed=150>");
-    art.layer("<image>", 10, 20, 4, 4);
-    art.end();
-    art.group("<xi=abs>");
-    art.layer("<image>", 10, 20, 4, 4);
-    art.layer("<path=walk absolute time=4s onend=stop>");
-    art.end();
-    art.group("<xi=tex>");
-    art.layer("<image>", 0, 0, 4, 4);
-    art.layer("<path=slide uv>");
-    art.end();
-    art.group("<xi=lost>");
-    art.layer("<path=nowhere>");
-    art.end();
+    art.addPath(straightPath("walk", {corner(100, 100), corner(500, 100)}));
+    art.addPath(straightPath("slide", {corner(0, 0), corner(0, 100)}));
+    art.beginGroup("<xi=mover>");
+    art.addLayer("mover_path.png", "<path=walk speed=150>", 0, 0, Image(1, 1));
+    art.addLayer("mover.png", "<image>", 10, 20, Image(4, 4));
+    art.endGroup();
+    art.beginGroup("<xi=abs>");
+    art.addLayer("abs.png", "<image>", 10, 20, Image(4, 4));
+    art.addLayer("abs_path.png", "<path=walk absolute time=4s onend=stop>", 0, 0, Image(1, 1));
+    art.endGroup();
+    art.beginGroup("<xi=tex>");
+    art.addLayer("tex.png", "<image>", 0, 0, Image(4, 4));
+    art.addLayer("tex_path.png", "<path=slide uv>", 0, 0, Image(1, 1));
+    art.endGroup();
+    art.beginGroup("<xi=lost>");
+    art.addLayer("lost_path.png", "<path=nowhere>", 0, 0, Image(1, 1));
+    art.endGroup();
     Loaded l(art);
 
     XImage& mover = l["mover"];
@@ -235,12 +245,12 @@ TEST(Paths, FollowingAPathByPositionAndTexture) {
 }
 
 TEST(Paths, ZeroDurationHoldsTheEndPoint) {
-    xitest::ArtFolder art;
-    art.paths = "1\n" + xitest::straightPath("p", false, {{0, 0, 100}, {100, 0, 0}});
-    art.group("<xi=z>");
-    art.layer("<path=p time=0>");
-    art.layer("<image>");
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.addPath(straightPath("p", {corner(0, 0), corner(100, 0)}));
+    art.beginGroup("<xi=z>");
+    art.addLayer("z_path.png", "<path=p time=0>", 0, 0, Image(1, 1));
+    art.addLayer("z.png", "<image>", 0, 0, Image(1, 1));
+    art.endGroup();
     Loaded l(art);
     XImage& z = l["z"];
     EXPECT_EQ(z.pathPosition.duration, 0);

@@ -1,12 +1,12 @@
 #include "ximage/PsdLayerList.h"
 #include "ximage/XImage.h"
 
-#include "ArtFolder.h"
+#include "content/ArtFolder.h"
 #include "content/Image.h"
-#include "content/PngWriter.h"
 #include "engine/platform/Rand.h"
 #include "engine/render/Render.h"
 #include "support/RenderSession.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,10 @@ class XImageDraw : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(qftest::startRender()) << "no OpenGL window (run under Xvfb)"; }
 
-    // Builds the art folder with its pictures and loads every XImage.
-    void load(const xitest::ArtFolder& art) {
-        folder = art.write(dir);
-        for (const auto& [file, colour] : pictures) dir.write("art/" + file, qfcontent::encodePng(qfcontent::Image(8, 8, colour)));
+    // Writes the art folder and loads every XImage.
+    void load(const qfcontent::ArtFolder& art) {
+        folder = (dir.path() / "art").string();
+        ASSERT_TRUE(art.write(folder));
         list.read(folder);
         for (int i = 0; i < static_cast<int>(list.layers.size());) set.loadNext(folder, list, i, nullptr);
     }
@@ -32,25 +32,27 @@ protected:
     std::string folder;
     PsdLayerList list;
     XImageSet set;
-    std::vector<std::pair<std::string, uint32_t>> pictures = {
-        {"red.png", 0xFFFF0000}, {"green.png", 0xFF00FF00}, {"blue.png", 0xFF0000FF}, {"white.png", 0xFFFFFFFF}};
 };
 
+// 8 x 8 pictures in plain colours; parameter layers carry a transparent pixel.
+const qfcontent::Image redSquare(8, 8, 0xFFFF0000), greenSquare(8, 8, 0xFF00FF00), blueSquare(8, 8, 0xFF0000FF),
+    whiteSquare(8, 8, 0xFFFFFFFF), clearPixel(1, 1);
+
 TEST_F(XImageDraw, AnimatedPicturesAtGivenTimes) {
-    xitest::ArtFolder art;
-    art.group("<xi=frames speed=10>");
-    art.layer("<frame>", 20, 30, 8, 8, "red.png");
-    art.layer("<frame>", 20, 30, 8, 8, "green.png");
-    art.layer("<frame>", 20, 30, 8, 8, "blue.png");
-    art.end();
-    art.group("<xi=mover>");
-    art.layer("<x anim=loop,0,100,1s>");
-    art.layer("<image>", 100, 100, 8, 8, "white.png");
-    art.end();
-    art.group("<xi=fader>");
-    art.layer("<alpha anim=fadein,1s>");
-    art.layer("<image>", 300, 300, 8, 8, "white.png");
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=frames speed=10>");
+    art.addLayer("red.png", "<frame>", 20, 30, redSquare);
+    art.addLayer("green.png", "<frame>", 20, 30, greenSquare);
+    art.addLayer("blue.png", "<frame>", 20, 30, blueSquare);
+    art.endGroup();
+    art.beginGroup("<xi=mover>");
+    art.addLayer("mover_x.png", "<x anim=loop,0,100,1s>", 0, 0, clearPixel);
+    art.addLayer("mover.png", "<image>", 100, 100, whiteSquare);
+    art.endGroup();
+    art.beginGroup("<xi=fader>");
+    art.addLayer("fader_alpha.png", "<alpha anim=fadein,1s>", 0, 0, clearPixel);
+    art.addLayer("fader.png", "<image>", 300, 300, whiteSquare);
+    art.endGroup();
     load(art);
     ASSERT_EQ(set.size(), 3u);
 
@@ -82,11 +84,11 @@ TEST_F(XImageDraw, AnimatedPicturesAtGivenTimes) {
 }
 
 TEST_F(XImageDraw, OffsetScaleColourAndAlphaFactor) {
-    xitest::ArtFolder art;
-    art.group("<xi=tinted>");
-    art.layer("<color=255,0,255>");
-    art.layer("<image>", 40, 40, 8, 8, "white.png");
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=tinted>");
+    art.addLayer("colour.png", "<color=255,0,255>", 0, 0, clearPixel);
+    art.addLayer("white.png", "<image>", 40, 40, whiteSquare);
+    art.endGroup();
     load(art);
     XImage& x = *set.find("tinted");
 
@@ -118,11 +120,11 @@ TEST_F(XImageDraw, OffsetScaleColourAndAlphaFactor) {
 }
 
 TEST_F(XImageDraw, ExpressionsReadTheScreenAndThePicture) {
-    xitest::ArtFolder art;
-    art.group("<xi=sized speed=10>");
-    art.layer("<x=(scr_width(0)-img_width(0))>");
-    art.layer("<frame>", 0, 0, 8, 8, "red.png");
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=sized speed=10>");
+    art.addLayer("x.png", "<x=(scr_width(0)-img_width(0))>", 0, 0, clearPixel);
+    art.addLayer("red.png", "<frame>", 0, 0, redSquare);
+    art.endGroup();
     load(art);
     XImage& x = *set.find("sized");
     const ExprContext context = x.context(&x.state);
@@ -136,13 +138,13 @@ TEST_F(XImageDraw, ExpressionsReadTheScreenAndThePicture) {
 
 TEST_F(XImageDraw, ParticlesDrawWithTheirTemplatesPicture) {
     Kest3::SRand(11);
-    xitest::ArtFolder art;
-    art.group("<xi=dot type=particle>");
-    art.layer("<image>", 0, 0, 8, 8, "green.png");
-    art.end();
-    art.group("<xi=spray>");
-    art.layer("<emiter emit=dot speed=100>", 500, 500, 40, 40);
-    art.end();
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=dot type=particle>");
+    art.addLayer("green.png", "<image>", 0, 0, greenSquare);
+    art.endGroup();
+    art.beginGroup("<xi=spray>");
+    art.addLayer("spray.png", "<emiter emit=dot speed=100>", 500, 500, qfcontent::Image(40, 40));
+    art.endGroup();
     load(art);
     XImage& spray = *set.find("spray");
     set.updateAll(1000);

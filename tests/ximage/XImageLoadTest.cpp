@@ -2,15 +2,33 @@
 #include "ximage/Verbose.h"
 #include "ximage/XImage.h"
 
-#include "ArtFolder.h"
+#include "content/ArtFolder.h"
+#include "support/TempDir.h"
 #include "support/CaptureStdout.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace {
+
+using qfcontent::Image;
+
+// Writes the folder as "art" below `dir` and returns its path.
+std::string writeArt(const qfcontent::ArtFolder& art, const qftest::TempDir& dir) {
+    const std::filesystem::path folder = dir.path() / "art";
+    EXPECT_TRUE(art.write(folder));
+    return folder.string();
+}
+
+// Parameter layers named by their keys, each with a 1 x 1 picture of its own as every exported layer has.
+void addKeyLayers(qfcontent::ArtFolder& art, std::initializer_list<const char*> keys) {
+    int n = 0;
+    for (const char* key : keys) art.addLayer("key" + std::to_string(n++) + ".png", key, 0, 0, Image(1, 1));
+}
 
 struct Recorder : Callable {
     std::vector<std::string> notes;
@@ -25,19 +43,19 @@ struct Recorder : Callable {
 
 TEST(XImageLoading, WalksALayerListGroupByGroup) {
     qftest::TempDir dir;
-    xitest::ArtFolder art;
-    art.layer("background", 0, 0, 1024, 768, "bg.png");
-    art.group("<xi=fire speed=5fps>");
-    art.layer("just a plain layer");
-    art.layer("<x=10>");
-    art.layer("<image>", 100, 200, 16, 16, "flame.png", 1, "BlendMode.SCREEN");
-    art.end();
-    art.group("<xi=smoke>");
-    art.layer("<frame>", 50, 60, 8, 8, "s1.png");
-    art.layer("<frame>", 55, 70, 8, 8, "s2.png", 1, "BlendMode.MULTIPLY");
-    art.end();
-    art.layer("<xi=solo speed=12>", 7, 9, 4, 4, "solo.png", 0, "BlendMode.DARKEN");
-    const std::string folder = art.write(dir);
+    qfcontent::ArtFolder art(1024, 768);
+    art.addLayer("bg.png", "background", 0, 0, Image(16, 16));
+    art.beginGroup("<xi=fire speed=5fps>");
+    art.addLayer("plain.png", "just a plain layer", 0, 0, Image(1, 1));
+    art.addLayer("x.png", "<x=10>", 0, 0, Image(1, 1));
+    art.addLayer("flame.png", "<image>", 100, 200, Image(16, 16), true, "BlendMode.SCREEN");
+    art.endGroup();
+    art.beginGroup("<xi=smoke>");
+    art.addLayer("s1.png", "<frame>", 50, 60, Image(8, 8));
+    art.addLayer("s2.png", "<frame>", 55, 70, Image(8, 8), true, "BlendMode.MULTIPLY");
+    art.endGroup();
+    art.addLayer("solo.png", "<xi=solo speed=12>", 7, 9, Image(4, 4), false, "BlendMode.DARKEN");
+    const std::string folder = writeArt(art, dir);
 
     PsdLayerList list;
     list.read(folder);
@@ -150,18 +168,13 @@ TEST(XImageLoading, BlendNamesMapToEngineNumbers) {
 
 TEST(XImageLoading, KeysOfParameterLayers) {
     qftest::TempDir dir;
-    xitest::ArtFolder art;
-    art.group("<xi=thing lifetime=2s sleep=100 startlife=50 width=30 height=40 paused>");
-    art.layer("<color=10,20.5,300>");
-    art.layer("<y=5 abs>");
-    art.layer("<rot=45>");
-    art.layer("<visible=50%>");
-    art.layer("<ondeath=reset>");
-    art.layer("<onwakeup=play,snd,loud>");
-    art.layer("<mystery=1>");
-    art.layer("<image>", 3, 4, 1, 1);
-    art.end();
-    const std::string folder = art.write(dir);
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=thing lifetime=2s sleep=100 startlife=50 width=30 height=40 paused>");
+    addKeyLayers(art, {"<color=10,20.5,300>", "<y=5 abs>", "<rot=45>", "<visible=50%>", "<ondeath=reset>",
+                       "<onwakeup=play,snd,loud>", "<mystery=1>"});
+    art.addLayer("thing.png", "<image>", 3, 4, Image(1, 1));
+    art.endGroup();
+    const std::string folder = writeArt(art, dir);
     PsdLayerList list;
     list.read(folder);
     XImageSet set;
@@ -188,7 +201,7 @@ TEST(XImageLoading, KeysOfParameterLayers) {
     const std::vector<std::string> want = {
         "thing|ondeath event is|reset",
         "thing|onwakeup event is|play,snd,loud",
-        "thing|loaded xi image|" + folder + "/none.png",
+        "thing|loaded xi image|" + folder + "/thing.png",
     };
     EXPECT_EQ(listener.notes, want);
 }
@@ -209,12 +222,12 @@ TEST(XImageLoading, RandomStartValuesStayWithinTinyHugeAndNegativeBounds) {
     };
     for (const Case& c : cases) {
         qftest::TempDir dir;
-        xitest::ArtFolder art;
-        art.group("<xi=r>");
-        art.layer(std::string("<x=rand,") + c.lo + "," + c.hi + ">");
-        art.layer("<image>", 0, 0, 1, 1);
-        art.end();
-        const std::string folder = art.write(dir);
+        qfcontent::ArtFolder art(1024, 768);
+        art.beginGroup("<xi=r>");
+        art.addLayer("x.png", std::string("<x=rand,") + c.lo + "," + c.hi + ">", 0, 0, Image(1, 1));
+        art.addLayer("r.png", "<image>", 0, 0, Image(1, 1));
+        art.endGroup();
+        const std::string folder = writeArt(art, dir);
         PsdLayerList list;
         list.read(folder);
         XImageSet set;
@@ -232,15 +245,11 @@ TEST(XImageLoading, RandomStartValuesStayWithinTinyHugeAndNegativeBounds) {
 
 TEST(XImageLoading, VerboseWarningsForBadParameters) {
     qftest::TempDir dir;
-    xitest::ArtFolder art;
-    art.group("<xi=w>");
-    art.layer("<color=1,2>");
-    art.layer("<x=1,2>");
-    art.layer("<y anim=wobble>");
-    art.layer("<mystery>");
-    art.layer("<x=5zz>");
-    art.end();
-    const std::string folder = art.write(dir);
+    qfcontent::ArtFolder art(1024, 768);
+    art.beginGroup("<xi=w>");
+    addKeyLayers(art, {"<color=1,2>", "<x=1,2>", "<y anim=wobble>", "<mystery>", "<x=5zz>"});
+    art.endGroup();
+    const std::string folder = writeArt(art, dir);
     PsdLayerList list;
     list.read(folder);
     XImageSet set;
