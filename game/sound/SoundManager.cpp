@@ -114,7 +114,6 @@ Kest3::VoiceHandle SoundManager::play(const std::string& tag, float volume, bool
 
     const int32_t priority = found < builtInCount_ ? kBuiltInPriority : loop ? kLoopPriority : kEffectPriority;
     Kest3::Sound& sound = *sounds_[found].sound;
-    sound.IsReady();
     const float base = soundMaster_ * v;
     // The voice starts at the entry's base volume itself. Through the engine's effects multiplier,
     // which was just set to this same product, the master would count twice ((master x volume)^2)
