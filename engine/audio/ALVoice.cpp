@@ -17,8 +17,7 @@ constexpr int kRequeueAtMost = 32;
 } // namespace
 
 ALBuffer::ALBuffer(int format, int64_t length, int channels, int64_t loopStart)
-    : format_(format), length_(length), channels_(channels), loopStart_(loopStart)
-{
+    : format_(format), length_(length), channels_(channels), loopStart_(loopStart) {
     const bool eight = format == SampleU8 || format == SampleS8;
     const bool wide = format >= SampleS16LE && format <= SampleF32BE;
     if ((!eight && !wide) || channels < 1 || channels > 2)
@@ -39,16 +38,14 @@ ALBuffer::ALBuffer(int format, int64_t length, int channels, int64_t loopStart)
     }
 }
 
-ALBuffer::~ALBuffer()
-{
+ALBuffer::~ALBuffer() {
     if (buffer_)
         alDeleteBuffers(1, &buffer_);
     if (loopBuffer_)
         alDeleteBuffers(1, &loopBuffer_);
 }
 
-bool ALBuffer::Fill(BasicSoundLoader& decoder)
-{
+bool ALBuffer::Fill(BasicSoundLoader& decoder) {
     if (!buffer_)
         return false;
     SoundFormatInfo info = decoder.GetFormat();
@@ -81,8 +78,7 @@ bool ALBuffer::Fill(BasicSoundLoader& decoder)
     return alGetError() == AL_NO_ERROR;
 }
 
-void ALVoice::DropStreamBuffers()
-{
+void ALVoice::DropStreamBuffers() {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     while (processed-- > 0) {
@@ -93,8 +89,7 @@ void ALVoice::DropStreamBuffers()
     }
 }
 
-void ALVoice::SetState(int state)
-{
+void ALVoice::SetState(int state) {
     state_ = state;
     if (state == VoicePause) {
         alSourcePause(source_);
@@ -114,8 +109,7 @@ void ALVoice::SetState(int state)
     alSourcei(source_, AL_BUFFER, 0);
 }
 
-int ALVoice::GetState()
-{
+int ALVoice::GetState() {
     if (streaming_)
         return state_;
     ALint value = 0;
@@ -123,30 +117,25 @@ int ALVoice::GetState()
     return value == AL_PLAYING ? VoicePlay : value == AL_PAUSED ? VoicePause : VoiceStop;
 }
 
-void ALVoice::SetPitch(float pitch)
-{
+void ALVoice::SetPitch(float pitch) {
     alSourcef(source_, AL_PITCH, pitch);
 }
 
-void ALVoice::SetVolume(const VolumePair& volume)
-{
+void ALVoice::SetVolume(const VolumePair& volume) {
     alSourcef(source_, AL_GAIN, (volume.left + volume.right) / 2.0f);
 }
 
-void ALVoice::SetOffset(float seconds)
-{
+void ALVoice::SetOffset(float seconds) {
     alSourcef(source_, AL_SEC_OFFSET, seconds);
 }
 
-float ALVoice::GetOffset()
-{
+float ALVoice::GetOffset() {
     ALfloat seconds = 0;
     alGetSourcef(source_, AL_SEC_OFFSET, &seconds);
     return seconds;
 }
 
-float ALVoice::GetLength()
-{
+float ALVoice::GetLength() {
     ALint buffer = 0;
     alGetSourcei(source_, AL_BUFFER, &buffer);
     if (buffer == 0)
@@ -161,8 +150,7 @@ float ALVoice::GetLength()
     return float(size) / float(channels) / float(bits / 8) / float(frequency);
 }
 
-void ALVoice::SetBuffer(const ALBuffer* buffer, int index, bool loop)
-{
+void ALVoice::SetBuffer(const ALBuffer* buffer, int index, bool loop) {
     streaming_ = false;
     streamEnded_ = false;
     loopQueued_ = false;
@@ -182,8 +170,7 @@ void ALVoice::SetBuffer(const ALBuffer* buffer, int index, bool loop)
     alSourcei(source_, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
 }
 
-void ALVoice::SetStreamFormat(int channels, int rate)
-{
+void ALVoice::SetStreamFormat(int channels, int rate) {
     streaming_ = true;
     streamEnded_ = false;
     loopQueued_ = false;
@@ -193,8 +180,7 @@ void ALVoice::SetStreamFormat(int channels, int rate)
     alSourcei(source_, AL_BUFFER, 0);
 }
 
-int ALVoice::ReclaimProcessed()
-{
+int ALVoice::ReclaimProcessed() {
     if (!streaming_ || streamEnded_)
         return -1;
     ALint processed = 0;
@@ -211,8 +197,7 @@ int ALVoice::ReclaimProcessed()
     return kStreamBlockBytes;
 }
 
-void ALVoice::QueueData(const void* bytes, int count)
-{
+void ALVoice::QueueData(const void* bytes, int count) {
     if (!streaming_)
         return;
     if (count <= 0) {
@@ -232,15 +217,13 @@ void ALVoice::QueueData(const void* bytes, int count)
         alSourcePlay(source_);
 }
 
-bool ALVoice::SourceStopped()
-{
+bool ALVoice::SourceStopped() {
     ALint value = 0;
     alGetSourcei(source_, AL_SOURCE_STATE, &value);
     return value == AL_STOPPED;
 }
 
-void ALVoice::RequeueLoop()
-{
+void ALVoice::RequeueLoop() {
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     if (processed <= 0)

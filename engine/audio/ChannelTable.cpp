@@ -4,20 +4,17 @@
 
 namespace Kest3 {
 
-std::recursive_mutex& SoundMutex()
-{
+std::recursive_mutex& SoundMutex() {
     static auto* mutex = new std::recursive_mutex;
     return *mutex;
 }
 
-ChannelTable& Channels()
-{
+ChannelTable& Channels() {
     static auto* table = new ChannelTable;
     return *table;
 }
 
-uint32_t NextSerial()
-{
+uint32_t NextSerial() {
     ChannelTable& t = Channels();
     t.serialCounter = (t.serialCounter + 1) & ((1u << kSerialBits) - 1);
     return t.serialCounter;
@@ -25,16 +22,14 @@ uint32_t NextSerial()
 
 namespace {
 
-void unlink(ChannelSlot& slot)
-{
+void unlink(ChannelSlot& slot) {
     slot.stream = nullptr;
     slot.owner = nullptr;
     slot.next = -1;
     slot.previous = -1;
 }
 
-int groupHead(int slot)
-{
+int groupHead(int slot) {
     ChannelTable& t = Channels();
     for (int guard = 0; t.slots[slot].previous >= 0 && guard < kMaxVoices; ++guard)
         slot = t.slots[slot].previous;
@@ -43,8 +38,7 @@ int groupHead(int slot)
 
 } // namespace
 
-VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice)
-{
+VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice) {
     ChannelTable& t = Channels();
     if (channels > 2) {
         std::printf("Failure: multichannel voice support limited to %d channels!\n", 2);
@@ -85,8 +79,7 @@ VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice)
     return VoiceHandle((uint32_t(chosen) << kSerialBits) | slot.serial);
 }
 
-int ResolveHandle(VoiceHandle handle)
-{
+int ResolveHandle(VoiceHandle handle) {
     if (handle < 0)
         return -1;
     ChannelTable& t = Channels();
@@ -97,8 +90,7 @@ int ResolveHandle(VoiceHandle handle)
     return slot;
 }
 
-void FreeGroup(int slot)
-{
+void FreeGroup(int slot) {
     ChannelTable& t = Channels();
     for (int s = groupHead(slot); s >= 0;) {
         ChannelSlot& entry = t.slots[s];
@@ -113,8 +105,7 @@ void FreeGroup(int slot)
     }
 }
 
-void SweepVoices()
-{
+void SweepVoices() {
     ChannelTable& t = Channels();
     for (int s = 0; s < t.usable; ++s) {
         ChannelSlot& slot = t.slots[s];
@@ -133,8 +124,7 @@ void SweepVoices()
     }
 }
 
-void ResetChannels()
-{
+void ResetChannels() {
     ChannelTable& t = Channels();
     for (int s = 0; s < t.usable; ++s) {
         t.voices[s]->SetState(VoiceStop);

@@ -57,8 +57,7 @@ void SweepVoices();
 void ResetChannels();
 
 template <typename F>
-void ForEachVoiceOfGroup(int first, F&& f)
-{
+void ForEachVoiceOfGroup(int first, F&& f) {
     ChannelTable& t = Channels();
     for (int s = first; s >= 0 && s < t.usable; s = t.slots[s].next)
         f(s, *t.voices[s]);

@@ -31,8 +31,7 @@ public:
         uint32_t rate = kModuleSampleRate;
     };
 
-    void ReserveVoices()
-    {
+    void ReserveVoices() {
         SystemLock lock(SoundMutex());
         for (ModuleChannel& channel : channels_) {
             channel = ModuleChannel{};
@@ -40,22 +39,19 @@ public:
         }
     }
 
-    void ForgetVoices()
-    {
+    void ForgetVoices() {
         for (ModuleChannel& channel : channels_)
             channel = ModuleChannel{};
         for (ModuleSample& sample : samples_)
             sample = ModuleSample{};
     }
 
-    void RefreshVolumes()
-    {
+    void RefreshVolumes() {
         for (int c = 0; c < kModuleOutputChannels; ++c)
             ApplyVolume(c);
     }
 
-    void PlaySample(int channel, int sample, uint32_t offset) override
-    {
+    void PlaySample(int channel, int sample, uint32_t offset) override {
         ALVoice* voice = Voice(channel);
         if (!voice || sample < 0 || sample >= kModuleSamples || !samples_[size_t(sample)].buffer)
             return;
@@ -71,45 +67,39 @@ public:
         voice->SetState(VoicePlay);
     }
 
-    void Stop(int channel) override
-    {
+    void Stop(int channel) override {
         if (ALVoice* voice = Voice(channel))
             voice->SetState(VoiceStop);
         if (channel >= 0 && channel < kModuleOutputChannels)
             channels_[size_t(channel)].active = false;
     }
 
-    void SetVolume(int channel, int volume) override
-    {
+    void SetVolume(int channel, int volume) override {
         if (channel < 0 || channel >= kModuleOutputChannels)
             return;
         channels_[size_t(channel)].volume = volume;
         ApplyVolume(channel);
     }
 
-    void SetPan(int channel, int pan) override
-    {
+    void SetPan(int channel, int pan) override {
         if (channel < 0 || channel >= kModuleOutputChannels)
             return;
         channels_[size_t(channel)].pan = pan;
         ApplyVolume(channel);
     }
 
-    bool IsActive(int channel) override
-    {
+    bool IsActive(int channel) override {
         return channel >= 0 && channel < kModuleOutputChannels && channels_[size_t(channel)].active;
     }
 
-    void SetFrequency(int channel, int hz) override
-    {
+    void SetFrequency(int channel, int hz) override {
         ALVoice* voice = Voice(channel);
         const int sample = channel >= 0 && channel < kModuleOutputChannels ? channels_[size_t(channel)].sample : -1;
         if (voice && sample >= 0)
             voice->SetPitch(float(hz) / float(samples_[size_t(sample)].rate));
     }
 
-    int CreateSample(BasicSoundLoader& decoder, uint32_t loopStart, bool loop) override
-    {
+    int CreateSample(BasicSoundLoader& decoder, uint32_t loopStart, bool loop) override {
         if (FreeSampleIndex() < 0)
             return -1;
         // Converting and uploading the sample is the slow part of reading a module; it happens
@@ -125,15 +115,13 @@ public:
         return index;
     }
 
-    void FreeSample(int index) override
-    {
+    void FreeSample(int index) override {
         SystemLock lock(SoundMutex());
         if (index >= 0 && index < kModuleSamples)
             samples_[size_t(index)] = ModuleSample{};
     }
 
-    void StopAll() override
-    {
+    void StopAll() override {
         for (int c = 0; c < kModuleOutputChannels; ++c)
             Stop(c);
     }
@@ -142,8 +130,7 @@ public:
     uint32_t TickPeriod() override { return tickPeriod_.load(); }
 
 private:
-    int FreeSampleIndex()
-    {
+    int FreeSampleIndex() {
         SystemLock lock(SoundMutex());
         for (int i = 0; i < kModuleSamples; ++i)
             if (!samples_[size_t(i)].buffer)
@@ -151,16 +138,14 @@ private:
         return -1;
     }
 
-    ALVoice* Voice(int channel)
-    {
+    ALVoice* Voice(int channel) {
         if (channel < 0 || channel >= kModuleOutputChannels)
             return nullptr;
         const int slot = ResolveHandle(channels_[size_t(channel)].voice);
         return slot >= 0 ? Channels().voices[size_t(slot)].get() : nullptr;
     }
 
-    void ApplyVolume(int channel)
-    {
+    void ApplyVolume(int channel) {
         ALVoice* voice = Voice(channel);
         if (!voice)
             return;
@@ -182,14 +167,12 @@ struct ModuleMusicState {
     xm_thread* timer = nullptr;    // main thread
 };
 
-ModuleMusicState& state()
-{
+ModuleMusicState& state() {
     static auto* s = new ModuleMusicState;
     return *s;
 }
 
-void stopTimer()
-{
+void stopTimer() {
     ModuleMusicState& s = state();
     if (!s.timer)
         return;
@@ -201,21 +184,18 @@ void stopTimer()
 
 } // namespace
 
-void InitModuleOutput()
-{
+void InitModuleOutput() {
     state().output.ReserveVoices();
 }
 
-void ShutdownModuleOutput()
-{
+void ShutdownModuleOutput() {
     stopTimer();
     SystemLock lock(SoundMutex());
     state().player.Unload();
     state().output.ForgetVoices();
 }
 
-int StartModule(const std::string& path)
-{
+int StartModule(const std::string& path) {
     StopModule();
     ModuleMusicState& s = state();
     // The file is read and its samples decoded without the sound lock, which the sweeper, the stream
@@ -233,20 +213,17 @@ int StartModule(const std::string& path)
     return XmOk;
 }
 
-void StopModule()
-{
+void StopModule() {
     stopTimer();
     SystemLock lock(SoundMutex());
     state().player.Unload();
 }
 
-bool ModuleRunning()
-{
+bool ModuleRunning() {
     return state().timer != nullptr;
 }
 
-void RefreshModuleVolume()
-{
+void RefreshModuleVolume() {
     SystemLock lock(SoundMutex());
     state().output.RefreshVolumes();
 }

@@ -24,8 +24,7 @@ constexpr int kKeyOffNote = 97;
 // gives every other frequency.
 struct LinearTable {
     std::array<uint32_t, 768> hz{};
-    LinearTable()
-    {
+    LinearTable() {
         for (int i = 0; i < 768; ++i)
             hz[size_t(i)] = uint32_t(std::lround(8363.0 * 64.0 * std::pow(2.0, -i / 768.0)));
     }
@@ -34,21 +33,18 @@ struct LinearTable {
 // Amiga periods of the lowest octave in eighths of a semitone; C-4 (finetune 0) is 27392 >> 4 = 1712.
 struct AmigaTable {
     std::array<int, 96> period{};
-    AmigaTable()
-    {
+    AmigaTable() {
         for (int i = 0; i < 96; ++i)
             period[size_t(i)] = int(std::lround(27392.0 * std::pow(2.0, -i / 96.0)));
     }
 };
 
-const LinearTable& linearTable()
-{
+const LinearTable& linearTable() {
     static const LinearTable table;
     return table;
 }
 
-const AmigaTable& amigaTable()
-{
+const AmigaTable& amigaTable() {
     static const AmigaTable table;
     return table;
 }
@@ -56,14 +52,12 @@ const AmigaTable& amigaTable()
 constexpr uint8_t kSine[32] = {0,   24,  49,  74,  97,  120, 141, 161, 180, 197, 212, 224, 235, 244, 250, 253,
                                255, 253, 250, 244, 235, 224, 212, 197, 180, 161, 141, 120, 97,  74,  49,  24};
 
-const XmPattern& emptyPattern()
-{
+const XmPattern& emptyPattern() {
     static const XmPattern pattern{64, std::vector<XmNote>(size_t(64) * kXmMaxChannels)};
     return pattern;
 }
 
-int envelopeValue(const XmEnvelope& e, int tick)
-{
+int envelopeValue(const XmEnvelope& e, int tick) {
     if (e.points == 0)
         return 0;
     if (tick <= e.ticks[0] || e.points == 1)
@@ -79,8 +73,7 @@ int envelopeValue(const XmEnvelope& e, int tick)
 }
 
 // Moves an envelope on by one tick, holding at the sustain point until key off and looping.
-int advanceEnvelope(const XmEnvelope& e, int tick, bool keyOff)
-{
+int advanceEnvelope(const XmEnvelope& e, int tick, bool keyOff) {
     if ((e.flags & EnvelopeSustain) && !keyOff && tick == e.ticks[e.sustain])
         return tick;
     ++tick;
@@ -91,8 +84,7 @@ int advanceEnvelope(const XmEnvelope& e, int tick, bool keyOff)
 
 // The vibrato and tremolo effects' waveforms, selected by E4x / E7x: 0 sine, 1 ramp down, 2 square
 // (3 plays the sine). Values run from -255 to 255 over 64 positions.
-int effectWaveform(int wave, int position)
-{
+int effectWaveform(int wave, int position) {
     position &= 63;
     switch (wave & 3) {
     case 1: return 255 - position * 8;               // ramp down
@@ -103,8 +95,7 @@ int effectWaveform(int wave, int position)
 
 // An instrument's automatic vibrato numbers its waveforms differently from the effect:
 // 0 sine, 1 square, 2 ramp down, 3 ramp up.
-int autoVibratoWaveform(int type, int position)
-{
+int autoVibratoWaveform(int type, int position) {
     switch (type & 3) {
     case 1: return effectWaveform(2, position);
     case 2: return effectWaveform(1, position);
@@ -113,8 +104,7 @@ int autoVibratoWaveform(int type, int position)
     }
 }
 
-void freeSamples(XmModule& module, IModuleOutput& output)
-{
+void freeSamples(XmModule& module, IModuleOutput& output) {
     for (XmInstrument& instrument : module.instruments)
         for (XmSample& sample : instrument.samples)
             if (sample.moduleSample >= 0) {
@@ -123,8 +113,7 @@ void freeSamples(XmModule& module, IModuleOutput& output)
             }
 }
 
-int openModule(ModuleReader& reader, const std::string& path)
-{
+int openModule(ModuleReader& reader, const std::string& path) {
     const int opened = reader.Open(path);
     if (opened != 0)
         return opened == 2 ? XmFileAlreadyOpen : XmCannotOpen;
@@ -133,8 +122,7 @@ int openModule(ModuleReader& reader, const std::string& path)
 
 } // namespace
 
-int ReadModule(ModuleReader& reader, IModuleOutput& output, std::unique_ptr<XmModule>& module)
-{
+int ReadModule(ModuleReader& reader, IModuleOutput& output, std::unique_ptr<XmModule>& module) {
     module = std::make_unique<XmModule>();
     const int result = LoadXmModule(reader, *module, &output);
     if (result != XmOk) {
@@ -144,8 +132,7 @@ int ReadModule(ModuleReader& reader, IModuleOutput& output, std::unique_ptr<XmMo
     return result;
 }
 
-int ReadModule(const std::string& path, IModuleOutput& output, std::unique_ptr<XmModule>& module)
-{
+int ReadModule(const std::string& path, IModuleOutput& output, std::unique_ptr<XmModule>& module) {
     ModuleReader reader;
     const int opened = openModule(reader, path);
     return opened == XmOk ? ReadModule(reader, output, module) : opened;
@@ -153,20 +140,17 @@ int ReadModule(const std::string& path, IModuleOutput& output, std::unique_ptr<X
 
 ModulePlayer::ModulePlayer(IModuleOutput& output) : output_(output) {}
 
-ModulePlayer::~ModulePlayer()
-{
+ModulePlayer::~ModulePlayer() {
     Unload();
 }
 
-int ModulePlayer::Load(const std::string& path)
-{
+int ModulePlayer::Load(const std::string& path) {
     ModuleReader reader;
     const int opened = openModule(reader, path);
     return opened == XmOk ? Load(reader) : opened;
 }
 
-int ModulePlayer::Load(ModuleReader& reader)
-{
+int ModulePlayer::Load(ModuleReader& reader) {
     Unload();
     std::unique_ptr<XmModule> module;
     const int result = ReadModule(reader, output_, module);
@@ -175,15 +159,13 @@ int ModulePlayer::Load(ModuleReader& reader)
     return result;
 }
 
-void ModulePlayer::Adopt(std::unique_ptr<XmModule> module)
-{
+void ModulePlayer::Adopt(std::unique_ptr<XmModule> module) {
     Unload();
     module_ = std::move(module);
     Reset();
 }
 
-void ModulePlayer::Unload()
-{
+void ModulePlayer::Unload() {
     output_.StopAll();
     if (module_)
         freeSamples(*module_, output_);
@@ -191,8 +173,7 @@ void ModulePlayer::Unload()
     channels_ = {};
 }
 
-void ModulePlayer::Reset()
-{
+void ModulePlayer::Reset() {
     channels_ = {};
     if (!module_)
         return;
@@ -210,8 +191,7 @@ void ModulePlayer::Reset()
     output_.SetTickPeriod(uint32_t(2500000 / bpm_));
 }
 
-const XmPattern& ModulePlayer::PatternAt(int order) const
-{
+const XmPattern& ModulePlayer::PatternAt(int order) const {
     const int index = module_->order[size_t(order)];
     // An order entry naming a pattern that does not exist plays an empty one.
     if (index >= int(module_->patterns.size()))
@@ -219,8 +199,7 @@ const XmPattern& ModulePlayer::PatternAt(int order) const
     return module_->patterns[size_t(index)];
 }
 
-int ModulePlayer::PeriodFor(int note, int finetune) const
-{
+int ModulePlayer::PeriodFor(int note, int finetune) const {
     if (module_ && module_->Linear())
         return std::max(0, 7744 - note * 64 - finetune / 2);
     const int position = (note - 1) * 128 + finetune;  // in 128ths of a semitone
@@ -236,8 +215,7 @@ int ModulePlayer::PeriodFor(int note, int finetune) const
     return octave < 31 ? period >> octave : 0;
 }
 
-int ModulePlayer::Frequency(int period) const
-{
+int ModulePlayer::Frequency(int period) const {
     if (period <= 0)
         return 0;
     if (module_ && module_->Linear()) {
@@ -247,8 +225,7 @@ int ModulePlayer::Frequency(int period) const
     return int(14317456 / period);
 }
 
-void ModulePlayer::Tick()
-{
+void ModulePlayer::Tick() {
     if (!module_)
         return;
     if (tickCounter_ >= speed_ + patternDelay_) {
@@ -275,8 +252,7 @@ void ModulePlayer::Tick()
     ++tickCounter_;
 }
 
-void ModulePlayer::ProcessRow()
-{
+void ModulePlayer::ProcessRow() {
     rowOrder_ = order_;
     playedRow_ = row_;
     positionJumpThisRow_ = false;
@@ -298,8 +274,7 @@ void ModulePlayer::ProcessRow()
     }
 }
 
-void ModulePlayer::AdvanceRow()
-{
+void ModulePlayer::AdvanceRow() {
     ++row_;
     if (row_ >= PatternAt(order_).rows) {
         row_ = 0;
@@ -310,8 +285,7 @@ void ModulePlayer::AdvanceRow()
     }
 }
 
-void ModulePlayer::StartNote(XmChannel& ch, const XmNote& n)
-{
+void ModulePlayer::StartNote(XmChannel& ch, const XmNote& n) {
     const bool portamento = n.effect == kEffectTonePorta || n.effect == kEffectTonePortaSlide || (n.volume >> 4) == 0xF;
     if (n.instrument) {
         const size_t index = size_t(n.instrument - 1);
@@ -361,16 +335,14 @@ void ModulePlayer::StartNote(XmChannel& ch, const XmNote& n)
     }
 }
 
-void ModulePlayer::KeyOff(XmChannel& ch)
-{
+void ModulePlayer::KeyOff(XmChannel& ch) {
     ch.keyOff = true;
     // Without a volume envelope there is nothing to release: the note ends at once.
     if (!ch.instrument || !(ch.instrument->volumeEnvelope.flags & EnvelopeOn))
         ch.volume = 0;
 }
 
-void ModulePlayer::VolumeColumnRow(XmChannel& ch, uint8_t v)
-{
+void ModulePlayer::VolumeColumnRow(XmChannel& ch, uint8_t v) {
     const int kind = v >> 4, value = v & 15;
     if (v >= 0x10 && v <= 0x50)
         ch.volume = v - 0x10;
@@ -388,8 +360,7 @@ void ModulePlayer::VolumeColumnRow(XmChannel& ch, uint8_t v)
         ch.portaSpeed = value * 16;
 }
 
-void ModulePlayer::RowEffect(XmChannel& ch, const XmNote& n)
-{
+void ModulePlayer::RowEffect(XmChannel& ch, const XmNote& n) {
     const uint8_t p = n.param;
     const int x = p >> 4, y = p & 15;
     const int unit = module_->Linear() ? 4 : 1;
@@ -486,19 +457,16 @@ void ModulePlayer::RowEffect(XmChannel& ch, const XmNote& n)
     }
 }
 
-void ModulePlayer::SlidePeriod(XmChannel& ch, int amount)
-{
+void ModulePlayer::SlidePeriod(XmChannel& ch, int amount) {
     ch.period = std::clamp(ch.period + amount, 1, 32000);
 }
 
-void ModulePlayer::VolumeSlide(XmChannel& ch, uint8_t param)
-{
+void ModulePlayer::VolumeSlide(XmChannel& ch, uint8_t param) {
     const int x = param >> 4, y = param & 15;
     ch.volume = std::clamp(x ? ch.volume + x : ch.volume - y, 0, 64);
 }
 
-void ModulePlayer::TonePortamento(XmChannel& ch)
-{
+void ModulePlayer::TonePortamento(XmChannel& ch) {
     const int step = ch.portaSpeed * (module_->Linear() ? 4 : 1);
     if (ch.period < ch.targetPeriod)
         ch.period = std::min(ch.period + step, ch.targetPeriod);
@@ -506,8 +474,7 @@ void ModulePlayer::TonePortamento(XmChannel& ch)
         ch.period = std::max(ch.period - step, ch.targetPeriod);
 }
 
-void ModulePlayer::TickEffects(XmChannel& ch, int tick)
-{
+void ModulePlayer::TickEffects(XmChannel& ch, int tick) {
     ch.periodDelta = 0;
     ch.volumeDelta = 0;
     const XmNote& n = ch.row;
@@ -604,8 +571,7 @@ void ModulePlayer::TickEffects(XmChannel& ch, int tick)
         ch.periodDelta += NearestNotePeriod(ch) - ch.period;
 }
 
-int ModulePlayer::NearestNotePeriod(const XmChannel& ch) const
-{
+int ModulePlayer::NearestNotePeriod(const XmChannel& ch) const {
     int nearest = ch.period;
     int distance = std::numeric_limits<int>::max();
     for (int note = 1; note <= 119; ++note) {  // every note a sample's relative note can reach
@@ -618,8 +584,7 @@ int ModulePlayer::NearestNotePeriod(const XmChannel& ch) const
     return nearest;
 }
 
-void ModulePlayer::Compute(XmChannel& ch)
-{
+void ModulePlayer::Compute(XmChannel& ch) {
     if (!ch.playing || !ch.sample) {
         ch.outVolume = 0;
         ch.outFrequency = 0;
@@ -657,8 +622,7 @@ void ModulePlayer::Compute(XmChannel& ch)
     ch.outFrequency = Frequency(ch.period + ch.periodDelta + autoVibrato);
 }
 
-void ModulePlayer::UpdateOutput()
-{
+void ModulePlayer::UpdateOutput() {
     const int count = std::min(module_->channels, output_.ChannelCount());
     for (int c = 0; c < count; ++c) {
         XmChannel& ch = channels_[size_t(c)];

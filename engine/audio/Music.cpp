@@ -10,8 +10,7 @@ namespace {
 
 // Music state is changed by the game's main thread; the lock makes a stray call from elsewhere safe.
 // Order: this lock, then the sound lock.
-std::recursive_mutex& musicMutex()
-{
+std::recursive_mutex& musicMutex() {
     static auto* mutex = new std::recursive_mutex;
     return *mutex;
 }
@@ -22,8 +21,7 @@ std::atomic<float> musicVolume{1.0f};
 
 constexpr int16_t kMusicPriority = 1024;
 
-void stopMusicLocked()
-{
+void stopMusicLocked() {
     SetVoiceState(musicHandle, VoiceStop);
     musicHandle = NoVoice;
     musicSound->reset();
@@ -31,16 +29,14 @@ void stopMusicLocked()
         StopModule();
 }
 
-bool endsWithXm(const std::string& path)
-{
+bool endsWithXm(const std::string& path) {
     // Case-sensitive on purpose: ".XM" goes the stream way (and fails there).
     return path.size() > 3 && path.compare(path.size() - 3, 3, ".xm") == 0;
 }
 
 } // namespace
 
-void PlayMusic(const std::string& path, bool loop)
-{
+void PlayMusic(const std::string& path, bool loop) {
     std::lock_guard<std::recursive_mutex> lock(musicMutex());
     stopMusicLocked();
     if (endsWithXm(path)) {
@@ -55,22 +51,19 @@ void PlayMusic(const std::string& path, bool loop)
     *musicSound = std::move(sound);
 }
 
-void StopMusic()
-{
+void StopMusic() {
     std::lock_guard<std::recursive_mutex> lock(musicMutex());
     stopMusicLocked();
 }
 
-void SetMusicVolume(float volume)
-{
+void SetMusicVolume(float volume) {
     std::lock_guard<std::recursive_mutex> lock(musicMutex());
     musicVolume.store(volume);
     SetVoiceVolume(musicHandle, VolumePair(volume, volume));
     RefreshModuleVolume();
 }
 
-float GetMusicVolume()
-{
+float GetMusicVolume() {
     return musicVolume.load();
 }
 

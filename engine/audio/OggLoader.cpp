@@ -11,8 +11,7 @@ namespace Kest3 {
 
 namespace {
 
-size_t readCallback(void* destination, size_t size, size_t count, void* source)
-{
+size_t readCallback(void* destination, size_t size, size_t count, void* source) {
     if (size == 0)
         return 0;
     auto* file = static_cast<IFile*>(source);
@@ -20,8 +19,7 @@ size_t readCallback(void* destination, size_t size, size_t count, void* source)
     return file->Read(destination, uint32_t(bytes)) / size;
 }
 
-int seekCallback(void* source, ogg_int64_t offset, int whence)
-{
+int seekCallback(void* source, ogg_int64_t offset, int whence) {
     auto* file = static_cast<IFile*>(source);
     int64_t base = 0;
     if (whence == SEEK_CUR)
@@ -37,13 +35,11 @@ int seekCallback(void* source, ogg_int64_t offset, int whence)
     return 0;
 }
 
-int closeCallback(void*)
-{
+int closeCallback(void*) {
     return 0;  // the decoder owns the file and closes it itself
 }
 
-long tellCallback(void* source)
-{
+long tellCallback(void* source) {
     return long(static_cast<IFile*>(source)->Tell());
 }
 
@@ -51,13 +47,11 @@ const ov_callbacks kFileCallbacks = {readCallback, seekCallback, closeCallback, 
 
 } // namespace
 
-OggLoader::~OggLoader()
-{
+OggLoader::~OggLoader() {
     Clear();
 }
 
-void OggLoader::Clear()
-{
+void OggLoader::Clear() {
     if (open_)
         ov_clear(&vorbis_);
     open_ = false;
@@ -66,8 +60,7 @@ void OggLoader::Clear()
     rate_ = 0;
 }
 
-bool OggLoader::Open(std::unique_ptr<IFile> file)
-{
+bool OggLoader::Open(std::unique_ptr<IFile> file) {
     Clear();
     file_ = std::move(file);
     if (!file_)
@@ -89,8 +82,7 @@ bool OggLoader::Open(std::unique_ptr<IFile> file)
     return true;
 }
 
-SoundFormatInfo OggLoader::GetFormat()
-{
+SoundFormatInfo OggLoader::GetFormat() {
     SoundFormatInfo result{SampleF32LE, channels_, rate_, -1};
     if (open_) {
         ogg_int64_t total = ov_pcm_total(&vorbis_, -1);
@@ -100,8 +92,7 @@ SoundFormatInfo OggLoader::GetFormat()
 }
 
 template <typename Sink>
-int64_t OggLoader::Decode(int64_t samples, Sink&& sink)
-{
+int64_t OggLoader::Decode(int64_t samples, Sink&& sink) {
     if (!open_ || finished_)
         return 0;
     int64_t done = 0;
@@ -127,16 +118,14 @@ int64_t OggLoader::Decode(int64_t samples, Sink&& sink)
     return done;
 }
 
-int64_t OggLoader::ReadPlanar(void* const* channels, int64_t samples)
-{
+int64_t OggLoader::ReadPlanar(void* const* channels, int64_t samples) {
     return Decode(samples, [&](float** pcm, int64_t at, long count) {
         for (int c = 0; c < channels_; ++c)
             std::memcpy(static_cast<float*>(channels[c]) + at, pcm[c], size_t(count) * sizeof(float));
     });
 }
 
-int64_t OggLoader::ReadConverted(void* buffer, int64_t samples, int format)
-{
+int64_t OggLoader::ReadConverted(void* buffer, int64_t samples, int format) {
     if (format != SampleS16LE)
         return SoundLoader::ReadConverted(buffer, samples, format);
     auto* out = static_cast<int16_t*>(buffer);
@@ -148,8 +137,7 @@ int64_t OggLoader::ReadConverted(void* buffer, int64_t samples, int format)
     });
 }
 
-std::unique_ptr<SoundLoader> OggLoader::Clone()
-{
+std::unique_ptr<SoundLoader> OggLoader::Clone() {
     if (!file_)
         return nullptr;
     std::unique_ptr<IFile> again = file_->Reopen();
@@ -164,13 +152,11 @@ std::unique_ptr<SoundLoader> OggLoader::Clone()
     return copy;
 }
 
-int64_t OggLoader::TellSample()
-{
+int64_t OggLoader::TellSample() {
     return open_ ? ov_pcm_tell(&vorbis_) : 0;
 }
 
-int64_t OggLoader::SeekSample(int64_t position)
-{
+int64_t OggLoader::SeekSample(int64_t position) {
     if (!open_)
         return 0;
     if (ov_pcm_seek(&vorbis_, position) == 0) {

@@ -17,8 +17,7 @@ enum SampleFormat : int {
 };
 
 // 8, 16, 32 or 4 by code; -1 for an unknown code.
-constexpr int BitsPerSample(int format)
-{
+constexpr int BitsPerSample(int format) {
     switch (format) {
     case SampleU8: case SampleS8: return 8;
     case SampleS16LE: case SampleS16BE: return 16;
@@ -29,14 +28,12 @@ constexpr int BitsPerSample(int format)
 }
 
 // True for the six formats that have converters (1-6).
-constexpr bool IsConvertibleFormat(int format)
-{
+constexpr bool IsConvertibleFormat(int format) {
     return format >= SampleU8 && format <= SampleF32BE;
 }
 
 // Float to 16-bit as every converter does it: times 32767, truncated toward zero, clamped.
-inline int16_t FloatToS16(float f)
-{
+inline int16_t FloatToS16(float f) {
     float scaled = f * 32767.0f;
     if (!(scaled == scaled))
         return 0;  // NaN counts as silence

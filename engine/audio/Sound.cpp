@@ -19,8 +19,7 @@ constexpr int64_t kBufferPiece = 4096;
 float effectsVolume = 1.0f;  // main thread
 
 // Decodes a decoder of unknown length into memory and hands back an in-memory decoder over it.
-std::unique_ptr<BasicSoundLoader> bufferWhole(BasicSoundLoader& decoder, const SoundFormatInfo& info)
-{
+std::unique_ptr<BasicSoundLoader> bufferWhole(BasicSoundLoader& decoder, const SoundFormatInfo& info) {
     const int valueBytes = BitsPerSample(info.format) / 8;
     if (valueBytes < 1 || info.channels < 1 || info.rate < 1)
         return nullptr;
@@ -42,8 +41,7 @@ std::unique_ptr<BasicSoundLoader> bufferWhole(BasicSoundLoader& decoder, const S
     return std::make_unique<MemSoundLoader>(std::move(block), info.format, info.channels, info.rate);
 }
 
-std::unique_ptr<IFile> openForReading(const std::string& path)
-{
+std::unique_ptr<IFile> openForReading(const std::string& path) {
     return GetFileSystem().Open(path, "rb");
 }
 
@@ -51,13 +49,11 @@ std::unique_ptr<IFile> openForReading(const std::string& path)
 
 Sound::Sound() = default;
 
-Sound::~Sound()
-{
+Sound::~Sound() {
     Release();
 }
 
-bool Sound::LoadSample(const std::string& path)
-{
+bool Sound::LoadSample(const std::string& path) {
     Release();
     std::unique_ptr<SoundLoader> decoder = OpenSoundLoader(openForReading(path));
     if (!decoder)
@@ -65,8 +61,7 @@ bool Sound::LoadSample(const std::string& path)
     return LoadFromDecoder(std::move(decoder));
 }
 
-bool Sound::LoadFromDecoder(std::unique_ptr<BasicSoundLoader> decoder)
-{
+bool Sound::LoadFromDecoder(std::unique_ptr<BasicSoundLoader> decoder) {
     if (!decoder)
         return false;
     SoundFormatInfo info = decoder->GetFormat();
@@ -84,14 +79,12 @@ bool Sound::LoadFromDecoder(std::unique_ptr<BasicSoundLoader> decoder)
     return true;
 }
 
-bool Sound::OpenStream(const std::string& path)
-{
+bool Sound::OpenStream(const std::string& path) {
     Release();
     return StreamFromDecoder(OpenSoundLoader(openForReading(path)));
 }
 
-bool Sound::StreamFromDecoder(std::unique_ptr<SoundLoader> decoder)
-{
+bool Sound::StreamFromDecoder(std::unique_ptr<SoundLoader> decoder) {
     if (!decoder)
         return false;
     SoundFormatInfo info = decoder->GetFormat();
@@ -103,8 +96,7 @@ bool Sound::StreamFromDecoder(std::unique_ptr<SoundLoader> decoder)
     return true;
 }
 
-void Sound::Release()
-{
+void Sound::Release() {
     // Under the sound lock no voice can start on the buffer between stopping its voices and
     // destroying it; a pending buffer is not attached to any voice yet.
     SystemLock lock(SoundMutex());
@@ -115,8 +107,7 @@ void Sound::Release()
     stream_.reset();
 }
 
-bool Sound::IsReady()
-{
+bool Sound::IsReady() {
     std::unique_lock<std::recursive_mutex> lock(bufferMutex_, std::try_to_lock);
     if (!lock.owns_lock())
         return false;
@@ -125,8 +116,7 @@ bool Sound::IsReady()
     return current_ != nullptr;
 }
 
-VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_t priority)
-{
+VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_t priority) {
     if (stream_) {
         VoiceHandle handle;
         {
@@ -167,21 +157,18 @@ VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_
     return handle;
 }
 
-VoiceHandle Sound::PlayEffect(float volume, bool loop, float pitch, int16_t priority)
-{
+VoiceHandle Sound::PlayEffect(float volume, bool loop, float pitch, int16_t priority) {
     const float v = volume * effectsVolume;
     return Play(VolumePair(v, v), loop, pitch, priority);
 }
 
-void Sound::StopVoices()
-{
+void Sound::StopVoices() {
     SystemLock lock(SoundMutex());
     std::lock_guard<std::recursive_mutex> buffers(bufferMutex_);
     StopBufferVoices();
 }
 
-void Sound::StopBufferVoices()
-{
+void Sound::StopBufferVoices() {
     ChannelTable& t = Channels();
     if (!current_)
         return;
@@ -190,8 +177,7 @@ void Sound::StopBufferVoices()
             t.voices[s]->SetState(VoiceStop);
 }
 
-void SetVoiceState(VoiceHandle& handle, int state)
-{
+void SetVoiceState(VoiceHandle& handle, int state) {
     SystemLock lock(SoundMutex());
     const int slot = ResolveHandle(handle);
     if (slot < 0) {
@@ -201,8 +187,7 @@ void SetVoiceState(VoiceHandle& handle, int state)
     ForEachVoiceOfGroup(slot, [&](int, ALVoice& voice) { voice.SetState(state); });
 }
 
-int GetVoiceState(VoiceHandle& handle)
-{
+int GetVoiceState(VoiceHandle& handle) {
     SystemLock lock(SoundMutex());
     const int slot = ResolveHandle(handle);
     if (slot < 0) {
@@ -212,8 +197,7 @@ int GetVoiceState(VoiceHandle& handle)
     return Channels().voices[slot]->GetState();
 }
 
-void SetVoiceVolume(VoiceHandle& handle, const VolumePair& volume)
-{
+void SetVoiceVolume(VoiceHandle& handle, const VolumePair& volume) {
     SystemLock lock(SoundMutex());
     const int slot = ResolveHandle(handle);
     if (slot < 0) {
@@ -223,13 +207,11 @@ void SetVoiceVolume(VoiceHandle& handle, const VolumePair& volume)
     ForEachVoiceOfGroup(slot, [&](int, ALVoice& voice) { voice.SetVolume(volume); });
 }
 
-void SetEffectsVolume(float volume)
-{
+void SetEffectsVolume(float volume) {
     effectsVolume = volume;
 }
 
-float GetEffectsVolume()
-{
+float GetEffectsVolume() {
     return effectsVolume;
 }
 

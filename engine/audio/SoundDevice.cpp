@@ -19,8 +19,7 @@ public:
     void RequestStop() { stop_.store(true); }
 
 protected:
-    int32_t Run() override
-    {
+    int32_t Run() override {
         while (!stop_.load()) {
             SleepMs(100);
             if (stop_.load())
@@ -39,8 +38,7 @@ namespace {
 
 VoiceSweeperThread* sweeper = nullptr;  // main thread (init and shutdown)
 
-void closeContextAndDevice()
-{
+void closeContextAndDevice() {
     ChannelTable& t = Channels();
     alcMakeContextCurrent(nullptr);
     if (t.context)
@@ -53,16 +51,14 @@ void closeContextAndDevice()
 
 // At process exit other threads may still run: the sound lock is taken and kept, so none of them
 // touches the device again, and closing the device finishes a wave-writer output file.
-void closeSoundAtExit()
-{
+void closeSoundAtExit() {
     SoundMutex().lock();
     closeContextAndDevice();
 }
 
 } // namespace
 
-bool SoundInit()
-{
+bool SoundInit() {
     {
         SystemLock lock(SoundMutex());
         if (Channels().device)
@@ -113,8 +109,7 @@ bool SoundInit()
     return device != nullptr;
 }
 
-void SoundShutdown()
-{
+void SoundShutdown() {
     StopMusic();
     {
         SystemLock lock(SoundMutex());

@@ -15,31 +15,27 @@ constexpr int kScratchBytes = 4096;
 constexpr int kMaxChannels = 8;
 
 // Bytes one value of one channel takes; 0 for the nibble formats, which cannot be split or converted.
-int valueBytes(int format)
-{
+int valueBytes(int format) {
     int bits = BitsPerSample(format);
     return bits >= 8 ? bits / 8 : 0;
 }
 
 // Samples of every channel that fit the scratch buffer at once; 0 when the layout cannot be staged there.
-int64_t scratchPiece(int channels, int bytes)
-{
+int64_t scratchPiece(int channels, int bytes) {
     if (bytes == 0 || channels < 1 || channels > kMaxChannels)
         return 0;
     return kScratchBytes / (channels * bytes);
 }
 
 // Lays one plane per channel, `piece` samples each, one after another in the scratch buffer.
-void splitScratch(uint8_t* scratch, int channels, int64_t piece, int bytes, void** planes)
-{
+void splitScratch(uint8_t* scratch, int channels, int64_t piece, int bytes, void** planes) {
     for (int c = 0; c < channels; ++c)
         planes[c] = scratch + c * piece * bytes;
 }
 
 } // namespace
 
-int64_t BasicSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
-{
+int64_t BasicSoundLoader::ReadInterleaved(void* buffer, int64_t samples) {
     SoundFormatInfo info = GetFormat();
     if (info.channels == 1)
         return ReadPlanar(&buffer, samples);
@@ -64,8 +60,7 @@ int64_t BasicSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
     return done;
 }
 
-int64_t BasicSoundLoader::ReadPlanar(void* const* channels, int64_t samples)
-{
+int64_t BasicSoundLoader::ReadPlanar(void* const* channels, int64_t samples) {
     SoundFormatInfo info = GetFormat();
     if (info.channels == 1)
         return ReadInterleaved(channels[0], samples);
@@ -88,8 +83,7 @@ int64_t BasicSoundLoader::ReadPlanar(void* const* channels, int64_t samples)
     return done;
 }
 
-int64_t BasicSoundLoader::ReadPlanarConverted(void* const* channels, int64_t samples, int format)
-{
+int64_t BasicSoundLoader::ReadPlanarConverted(void* const* channels, int64_t samples, int format) {
     SoundFormatInfo info = GetFormat();
     if (format == info.format)
         return ReadPlanar(channels, samples);
@@ -116,8 +110,7 @@ int64_t BasicSoundLoader::ReadPlanarConverted(void* const* channels, int64_t sam
     return done;
 }
 
-int64_t BasicSoundLoader::ReadConverted(void* buffer, int64_t samples, int format)
-{
+int64_t BasicSoundLoader::ReadConverted(void* buffer, int64_t samples, int format) {
     SoundFormatInfo info = GetFormat();
     if (format == info.format)
         return ReadInterleaved(buffer, samples);
@@ -144,15 +137,13 @@ int64_t BasicSoundLoader::ReadConverted(void* buffer, int64_t samples, int forma
 
 MemSoundLoader::MemSoundLoader(std::vector<uint8_t> data, int format, int channels, int rate)
     : data_(std::move(data)), format_(format), bytesPerSample_(valueBytes(format)), channels_(channels),
-      rate_(rate)
-{
+      rate_(rate) {
     int64_t frame = int64_t(bytesPerSample_) * channels_;
     total_ = frame > 0 ? int64_t(data_.size()) / frame : 0;
     left_ = total_;
 }
 
-int64_t MemSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
-{
+int64_t MemSoundLoader::ReadInterleaved(void* buffer, int64_t samples) {
     int64_t n = std::clamp<int64_t>(samples, 0, left_);
     int64_t frame = int64_t(bytesPerSample_) * channels_;
     if (n > 0)
@@ -161,26 +152,22 @@ int64_t MemSoundLoader::ReadInterleaved(void* buffer, int64_t samples)
     return n;
 }
 
-SoundFormatInfo MemSoundLoader::GetFormat()
-{
+SoundFormatInfo MemSoundLoader::GetFormat() {
     return {format_, channels_, rate_, total_};
 }
 
-std::unique_ptr<SoundLoader> MemSoundLoader::Clone()
-{
+std::unique_ptr<SoundLoader> MemSoundLoader::Clone() {
     auto copy = std::make_unique<MemSoundLoader>(data_, format_, channels_, rate_);
     copy->left_ = left_;
     return copy;
 }
 
-int64_t MemSoundLoader::SeekSample(int64_t position)
-{
+int64_t MemSoundLoader::SeekSample(int64_t position) {
     left_ = total_ - std::clamp<int64_t>(position, 0, total_);
     return TellSample();
 }
 
-std::unique_ptr<SoundLoader> OpenSoundLoader(std::unique_ptr<IFile> file)
-{
+std::unique_ptr<SoundLoader> OpenSoundLoader(std::unique_ptr<IFile> file) {
     if (!file)
         return nullptr;
     char magic[4];

@@ -11,14 +11,12 @@ namespace Kest3 {
 
 std::atomic<int> StreamQueue::live_{0};
 
-int StreamQueue::Live()
-{
+int StreamQueue::Live() {
     return live_.load();
 }
 
 StreamQueue::StreamQueue(VoiceHandle handle, int channels, int rate)
-    : handle_(handle), channels_(channels < 1 ? 1 : channels)
-{
+    : handle_(handle), channels_(channels < 1 ? 1 : channels) {
     live_.fetch_add(1);
     std::printf("Allocated QPBC %p [%d %d]\n", static_cast<void*>(this), channels, rate);
     {
@@ -30,15 +28,13 @@ StreamQueue::StreamQueue(VoiceHandle handle, int channels, int rate)
     Start(true);
 }
 
-StreamQueue::~StreamQueue()
-{
+StreamQueue::~StreamQueue() {
     std::printf("Releasing QPBC %p\n", static_cast<void*>(this));
     entries_.clear();
     live_.fetch_sub(1);
 }
 
-void StreamQueue::Enqueue(SoundLoader& decoder, bool loop)
-{
+void StreamQueue::Enqueue(SoundLoader& decoder, bool loop) {
     std::unique_ptr<SoundLoader> copy = decoder.Clone();
     SystemLock lock(entryMutex_);
     if (copy)
@@ -46,14 +42,12 @@ void StreamQueue::Enqueue(SoundLoader& decoder, bool loop)
     hold_ = false;
 }
 
-bool StreamQueue::HoldSet()
-{
+bool StreamQueue::HoldSet() {
     SystemLock lock(entryMutex_);
     return hold_;
 }
 
-int StreamQueue::AskForSpace()
-{
+int StreamQueue::AskForSpace() {
     SystemLock lock(SoundMutex());
     const int slot = ResolveHandle(handle_);
     const bool stale = slot < 0;
@@ -71,8 +65,7 @@ int StreamQueue::AskForSpace()
     return wanted;
 }
 
-int64_t StreamQueue::Fill(int16_t* out, int64_t samples)
-{
+int64_t StreamQueue::Fill(int16_t* out, int64_t samples) {
     int64_t done = 0;
     bool rewoundEmpty = false;
     while (done < samples) {
@@ -108,15 +101,13 @@ int64_t StreamQueue::Fill(int16_t* out, int64_t samples)
     return done;
 }
 
-void StreamQueue::StopWait()
-{
+void StreamQueue::StopWait() {
     while (HoldSet())
         SleepMs(10);
     std::printf("QPBC break due to stream stop\n");
 }
 
-int32_t StreamQueue::Run()
-{
+int32_t StreamQueue::Run() {
     std::vector<int16_t> block;
     for (;;) {
         const int wanted = AskForSpace();

@@ -15,8 +15,7 @@ uint16_t le16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
 
 } // namespace
 
-bool WAVLoader::Open(std::unique_ptr<IFile> file)
-{
+bool WAVLoader::Open(std::unique_ptr<IFile> file) {
     file_ = std::move(file);
     if (!file_)
         return false;
@@ -80,8 +79,7 @@ bool WAVLoader::Open(std::unique_ptr<IFile> file)
     }
 }
 
-int64_t WAVLoader::ReadInterleaved(void* buffer, int64_t samples)
-{
+int64_t WAVLoader::ReadInterleaved(void* buffer, int64_t samples) {
     if (!file_ || format_ == 0)
         return 0;
     const int64_t frameBits = int64_t(bits_) * channels_;
@@ -95,13 +93,11 @@ int64_t WAVLoader::ReadInterleaved(void* buffer, int64_t samples)
     return int64_t(got) * 8 / frameBits;
 }
 
-SoundFormatInfo WAVLoader::GetFormat()
-{
+SoundFormatInfo WAVLoader::GetFormat() {
     return {format_, channels_, rate_, sampleCount_};
 }
 
-std::unique_ptr<SoundLoader> WAVLoader::Clone()
-{
+std::unique_ptr<SoundLoader> WAVLoader::Clone() {
     if (!file_)
         return nullptr;
     auto copy = std::make_unique<WAVLoader>();
@@ -114,15 +110,13 @@ std::unique_ptr<SoundLoader> WAVLoader::Clone()
     return copy;
 }
 
-int64_t WAVLoader::TellSample()
-{
+int64_t WAVLoader::TellSample() {
     if (!file_ || format_ == 0)
         return 0;
     return (file_->Tell() - firstSample_) * 8 / (int64_t(bits_) * channels_);
 }
 
-int64_t WAVLoader::SeekSample(int64_t position)
-{
+int64_t WAVLoader::SeekSample(int64_t position) {
     if (!file_ || format_ == 0)
         return 0;
     position = std::clamp<int64_t>(position, 0, sampleCount_);

@@ -10,15 +10,13 @@
 
 namespace Kest3 {
 
-int ModuleReader::Open(const std::string& path)
-{
+int ModuleReader::Open(const std::string& path) {
     if (file_)
         return 2;
     return Open(GetFileSystem().Open(path, "rb"));
 }
 
-int ModuleReader::Open(std::unique_ptr<IFile> file)
-{
+int ModuleReader::Open(std::unique_ptr<IFile> file) {
     if (file_)
         return 2;
     if (!file)
@@ -31,16 +29,14 @@ int ModuleReader::Open(std::unique_ptr<IFile> file)
     return 0;
 }
 
-void ModuleReader::Close()
-{
+void ModuleReader::Close() {
     file_.reset();
     size_ = 0;
     position_ = 0;
     bufferFill_ = 0;
 }
 
-bool ModuleReader::Refill()
-{
+bool ModuleReader::Refill() {
     if (!file_ || position_ >= size_)
         return false;
     file_->Seek(position_);
@@ -49,8 +45,7 @@ bool ModuleReader::Refill()
     return bufferFill_ > 0;
 }
 
-uint32_t ModuleReader::ReadBlock(void* destination, uint32_t bytes)
-{
+uint32_t ModuleReader::ReadBlock(void* destination, uint32_t bytes) {
     auto* out = static_cast<uint8_t*>(destination);
     uint32_t done = 0;
     while (done < bytes) {
@@ -69,29 +64,25 @@ uint32_t ModuleReader::ReadBlock(void* destination, uint32_t bytes)
     return done;
 }
 
-uint8_t ModuleReader::Read8()
-{
+uint8_t ModuleReader::Read8() {
     uint8_t b = 0;
     ReadBlock(&b, 1);
     return b;
 }
 
-uint16_t ModuleReader::Read16()
-{
+uint16_t ModuleReader::Read16() {
     uint8_t b[2];
     ReadBlock(b, 2);
     return uint16_t(b[0] | b[1] << 8);
 }
 
-uint32_t ModuleReader::Read32()
-{
+uint32_t ModuleReader::Read32() {
     uint8_t b[4];
     ReadBlock(b, 4);
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
 
-void ModuleReader::Seek(int64_t position)
-{
+void ModuleReader::Seek(int64_t position) {
     position_ = std::max<int64_t>(position, 0);
 }
 
@@ -103,13 +94,11 @@ constexpr int kXmMaxInstruments = 128;
 constexpr int kXmMaxRows = 256;
 
 // Skips to the end of a structure whose declared size may be smaller than what was already read.
-void skipTo(ModuleReader& r, int64_t start, uint32_t declared)
-{
+void skipTo(ModuleReader& r, int64_t start, uint32_t declared) {
     r.Seek(std::max<int64_t>(start + int64_t(declared), r.Tell()));
 }
 
-void readPattern(ModuleReader& r, XmPattern& pattern, int channels)
-{
+void readPattern(ModuleReader& r, XmPattern& pattern, int channels) {
     const int64_t start = r.Tell();
     const uint32_t headerLength = r.Read32();
     r.Read8();  // packing type, always 0
@@ -146,8 +135,7 @@ void readPattern(ModuleReader& r, XmPattern& pattern, int channels)
     }
 }
 
-void readEnvelopePoints(ModuleReader& r, XmEnvelope& envelope)
-{
+void readEnvelopePoints(ModuleReader& r, XmEnvelope& envelope) {
     for (int p = 0; p < kXmEnvelopePoints; ++p) {
         envelope.ticks[p] = r.Read16();
         envelope.values[p] = std::min<uint16_t>(r.Read16(), 64);
@@ -155,8 +143,7 @@ void readEnvelopePoints(ModuleReader& r, XmEnvelope& envelope)
 }
 
 // Envelopes that point past their own points, or run backwards in time, are switched off.
-void checkEnvelope(XmEnvelope& e)
-{
+void checkEnvelope(XmEnvelope& e) {
     e.points = std::min<uint8_t>(e.points, kXmEnvelopePoints);
     if (e.points < 1)
         e.flags = 0;
@@ -170,8 +157,7 @@ void checkEnvelope(XmEnvelope& e)
 }
 
 // Turns the stored deltas into sample values and hands the sample to the output.
-void readSampleData(ModuleReader& r, XmSample& sample, uint32_t byteLength, IModuleOutput& output)
-{
+void readSampleData(ModuleReader& r, XmSample& sample, uint32_t byteLength, IModuleOutput& output) {
     const uint32_t bytes = uint32_t(std::min<int64_t>(byteLength, r.Left()));
     std::vector<uint8_t> data(bytes);
     r.ReadBlock(data.data(), bytes);
@@ -210,8 +196,7 @@ void readSampleData(ModuleReader& r, XmSample& sample, uint32_t byteLength, IMod
     sample.moduleSample = output.CreateSample(decoder, loop ? sample.loopStart : 0, loop);
 }
 
-int readInstrument(ModuleReader& r, XmInstrument& instrument, IModuleOutput& output)
-{
+int readInstrument(ModuleReader& r, XmInstrument& instrument, IModuleOutput& output) {
     const int64_t start = r.Tell();
     const uint32_t headerSize = r.Read32();
     r.Seek(r.Tell() + 22 + 1);  // name and type
@@ -277,8 +262,7 @@ int readInstrument(ModuleReader& r, XmInstrument& instrument, IModuleOutput& out
     return XmOk;
 }
 
-int loadModule(ModuleReader& r, XmModule& m, IModuleOutput& output)
-{
+int loadModule(ModuleReader& r, XmModule& m, IModuleOutput& output) {
     r.Seek(17 + 20);
     if (r.Read8() != 26)
         return XmNoHeaderMarker;
@@ -318,8 +302,7 @@ int loadModule(ModuleReader& r, XmModule& m, IModuleOutput& output)
 
 } // namespace
 
-int LoadXmModule(ModuleReader& reader, XmModule& module, IModuleOutput* output)
-{
+int LoadXmModule(ModuleReader& reader, XmModule& module, IModuleOutput* output) {
     if (!output)
         return XmNoCallbacks;
     int result;

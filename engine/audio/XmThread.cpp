@@ -8,12 +8,10 @@
 namespace Kest3 {
 
 xm_thread::xm_thread(std::function<void()> tick, PeriodSource period)
-    : tick_(std::move(tick)), period_(std::move(period))
-{
+    : tick_(std::move(tick)), period_(std::move(period)) {
 }
 
-int32_t xm_thread::Run()
-{
+int32_t xm_thread::Run() {
     using Clock = std::chrono::steady_clock;
     Clock::time_point due = Clock::now();
     while (!stop_.load()) {

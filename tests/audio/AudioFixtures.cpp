@@ -11,18 +11,15 @@
 
 namespace audiotest {
 
-std::string le16(uint16_t v)
-{
+std::string le16(uint16_t v) {
     return std::string{char(v & 0xFF), char(v >> 8)};
 }
 
-std::string le32(uint32_t v)
-{
+std::string le32(uint32_t v) {
     return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char(v >> 24)};
 }
 
-std::string chunk(const std::string& tag, const std::string& body, bool pad)
-{
+std::string chunk(const std::string& tag, const std::string& body, bool pad) {
     std::string out = tag + le32(uint32_t(body.size())) + body;
     if (pad && (body.size() & 1))
         out += '\0';
@@ -30,8 +27,7 @@ std::string chunk(const std::string& tag, const std::string& body, bool pad)
 }
 
 std::string makeWav(int channels, int rate, int bits, const std::string& data, uint16_t formatTag,
-                    const std::string& chunksBeforeFormat)
-{
+                    const std::string& chunksBeforeFormat) {
     std::string fmt = le16(formatTag) + le16(uint16_t(channels)) + le32(uint32_t(rate)) +
                       le32(uint32_t(rate * channels * bits / 8)) + le16(uint16_t(channels * bits / 8)) +
                       le16(uint16_t(bits));
@@ -39,8 +35,7 @@ std::string makeWav(int channels, int rate, int bits, const std::string& data, u
     return "RIFF" + le32(uint32_t(body.size())) + body;
 }
 
-std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude)
-{
+std::vector<float> sine(double hz, double seconds, int channels, int rate, float amplitude) {
     const size_t frames = size_t(seconds * rate);
     std::vector<float> out(frames * size_t(channels));
     for (size_t i = 0; i < frames; ++i)
@@ -49,13 +44,11 @@ std::vector<float> sine(double hz, double seconds, int channels, int rate, float
     return out;
 }
 
-std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate, int serial)
-{
+std::string encodeOgg(const std::vector<float>& interleaved, int channels, int rate, int serial) {
     return qfcontent::encodeOggVorbis(qfcontent::Pcm{channels, rate, interleaved}, 0.4f, serial);
 }
 
-XmSampleDesc squareSample(int length, int8_t amplitude)
-{
+XmSampleDesc squareSample(int length, int8_t amplitude) {
     XmSampleDesc s;
     for (int i = 0; i < length; ++i)
         s.data.push_back((i / 16) % 2 ? int8_t(-amplitude) : amplitude);
@@ -67,8 +60,7 @@ XmSampleDesc squareSample(int length, int8_t amplitude)
 
 namespace {
 
-std::string envelopeBytes(const XmEnvelopeDesc& e)
-{
+std::string envelopeBytes(const XmEnvelopeDesc& e) {
     std::string out;
     for (size_t p = 0; p < 12; ++p) {
         auto point = p < e.points.size() ? e.points[p] : std::pair<uint16_t, uint16_t>{0, 0};
@@ -79,8 +71,7 @@ std::string envelopeBytes(const XmEnvelopeDesc& e)
 
 } // namespace
 
-std::string makeXm(const XmSong& song)
-{
+std::string makeXm(const XmSong& song) {
     std::string out = "Extended Module: ";
     out += std::string(20, ' ');
     out += song.headerMarker ? char(26) : char(0);
@@ -162,8 +153,7 @@ std::string makeXm(const XmSong& song)
     return out;
 }
 
-std::vector<Burst> findBursts(const std::vector<float>& samples, float threshold, size_t bridge)
-{
+std::vector<Burst> findBursts(const std::vector<float>& samples, float threshold, size_t bridge) {
     std::vector<Burst> bursts;
     size_t quiet = 0;
     bool inBurst = false;
@@ -184,8 +174,7 @@ std::vector<Burst> findBursts(const std::vector<float>& samples, float threshold
     return bursts;
 }
 
-size_t longestSilence(const std::vector<float>& samples, size_t begin, size_t end, float threshold)
-{
+size_t longestSilence(const std::vector<float>& samples, size_t begin, size_t end, float threshold) {
     size_t longest = 0, run = 0;
     for (size_t i = begin; i < end && i < samples.size(); ++i) {
         run = std::fabs(samples[i]) <= threshold ? run + 1 : 0;
@@ -194,8 +183,7 @@ size_t longestSilence(const std::vector<float>& samples, size_t begin, size_t en
     return longest;
 }
 
-double estimateFrequency(const std::vector<float>& samples, size_t begin, size_t end, int rate)
-{
+double estimateFrequency(const std::vector<float>& samples, size_t begin, size_t end, int rate) {
     size_t crossings = 0;
     for (size_t i = begin + 1; i < end && i < samples.size(); ++i)
         if ((samples[i - 1] < 0) != (samples[i] < 0))

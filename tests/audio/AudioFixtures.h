@@ -12,8 +12,7 @@ namespace audiotest {
 // Polls `condition` until it holds or about `ms` milliseconds passed; the sources and the refill
 // threads advance in real time, so the tests wait for a state instead of sleeping a guessed time.
 template <typename F>
-bool waitFor(F&& condition, int ms)
-{
+bool waitFor(F&& condition, int ms) {
     for (int waited = 0; waited < ms; waited += 5) {
         if (condition())
             return true;

@@ -12,16 +12,14 @@ namespace audiotest {
 
 namespace {
 
-std::map<std::string, ChildBody>& bodies()
-{
+std::map<std::string, ChildBody>& bodies() {
     static std::map<std::string, ChildBody> registry;
     return registry;
 }
 
 class ChildDispatch : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         const char* name = std::getenv("QF_AUDIO_CHILD");
         if (!name)
             return;
@@ -36,13 +34,11 @@ public:
 
 } // namespace
 
-ChildBodyRegistrar::ChildBodyRegistrar(const char* name, ChildBody body)
-{
+ChildBodyRegistrar::ChildBodyRegistrar(const char* name, ChildBody body) {
     bodies()[name] = body;
 }
 
-qftest::ChildResult runFreshProcess(const char* body, const std::vector<std::string>& env, int timeoutMs)
-{
+qftest::ChildResult runFreshProcess(const char* body, const std::vector<std::string>& env, int timeoutMs) {
     char self[4096] = {};
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0)

@@ -18,13 +18,11 @@ using namespace Kest3;
 
 namespace {
 
-std::unique_ptr<SoundLoader> openFile(const qftest::TempDir& dir, const std::string& name, const std::string& bytes)
-{
+std::unique_ptr<SoundLoader> openFile(const qftest::TempDir& dir, const std::string& name, const std::string& bytes) {
     return OpenSoundLoader(GetFileSystem().Open(dir.write(name, bytes), "rb"));
 }
 
-std::string pcm16(std::initializer_list<int16_t> values)
-{
+std::string pcm16(std::initializer_list<int16_t> values) {
     std::string out;
     for (int16_t v : values)
         out += le16(uint16_t(v));
@@ -33,8 +31,7 @@ std::string pcm16(std::initializer_list<int16_t> values)
 
 } // namespace
 
-TEST(WavDecoder, OpensValidLayoutsAndReportsTheirFormat)
-{
+TEST(WavDecoder, OpensValidLayoutsAndReportsTheirFormat) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -70,8 +67,7 @@ TEST(WavDecoder, OpensValidLayoutsAndReportsTheirFormat)
     }
 }
 
-TEST(WavDecoder, RejectsBrokenFilesWithTheirMessage)
-{
+TEST(WavDecoder, RejectsBrokenFilesWithTheirMessage) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -99,8 +95,7 @@ TEST(WavDecoder, RejectsBrokenFilesWithTheirMessage)
     }
 }
 
-TEST(WavDecoder, EightBitReadsAsSixteenBitScaledFromTheMiddle)
-{
+TEST(WavDecoder, EightBitReadsAsSixteenBitScaledFromTheMiddle) {
     qftest::TempDir dir;
     std::string bytes;
     for (int b = 0; b < 256; ++b)
@@ -113,8 +108,7 @@ TEST(WavDecoder, EightBitReadsAsSixteenBitScaledFromTheMiddle)
         EXPECT_EQ(out[size_t(b)], (b - 128) * 256) << b;
 }
 
-TEST(WavDecoder, StereoSplitsIntoChannelsAndSeeks)
-{
+TEST(WavDecoder, StereoSplitsIntoChannelsAndSeeks) {
     qftest::TempDir dir;
     auto loader = openFile(dir, "s.wav", makeWav(2, 8000, 16, pcm16({1, -1, 2, -2, 3, -3, 4, -4})));
     ASSERT_TRUE(loader);
@@ -134,8 +128,7 @@ TEST(WavDecoder, StereoSplitsIntoChannelsAndSeeks)
     EXPECT_EQ(loader->TellSample(), 1);  // the clone reads on its own handle
 }
 
-TEST(DecoderChoice, ByTheFirstFourBytes)
-{
+TEST(DecoderChoice, ByTheFirstFourBytes) {
     qftest::TempDir dir;
     struct Case {
         const char* name;
@@ -157,8 +150,7 @@ TEST(DecoderChoice, ByTheFirstFourBytes)
 }
 
 // Every pair of the six convertible formats, interleaved and planar.
-TEST(SampleConversion, EveryPairFollowsTheRules)
-{
+TEST(SampleConversion, EveryPairFollowsTheRules) {
     struct Value {
         int format;
         std::vector<uint8_t> bytes;  // one value in that format
@@ -220,8 +212,7 @@ TEST(SampleConversion, EveryPairFollowsTheRules)
     }
 }
 
-TEST(SampleConversion, PlanarAndInterleavedReadsAgree)
-{
+TEST(SampleConversion, PlanarAndInterleavedReadsAgree) {
     // A stereo 16-bit WAV read as every format both ways gives the same values.
     qftest::TempDir dir;
     std::string data;
@@ -247,8 +238,7 @@ TEST(SampleConversion, PlanarAndInterleavedReadsAgree)
     EXPECT_EQ(loader->ReadConverted(sink.data(), 4, 7), 0);  // nibble formats never convert
 }
 
-TEST(OggDecoder, DecodesLengthValuesSeeksAndClones)
-{
+TEST(OggDecoder, DecodesLengthValuesSeeksAndClones) {
     qftest::TempDir dir;
     const int rate = 22050;
     const auto source = sine(441, 1.0, 2, rate, 0.5f);
@@ -284,8 +274,7 @@ TEST(OggDecoder, DecodesLengthValuesSeeksAndClones)
     EXPECT_EQ(fromClone, fromOriginal);
 }
 
-TEST(OggDecoder, CorruptAndTruncatedStreamsFailCleanly)
-{
+TEST(OggDecoder, CorruptAndTruncatedStreamsFailCleanly) {
     qftest::TempDir dir;
     const std::string good = encodeOgg(sine(300, 0.5, 1, 11025), 1, 11025);
     struct Case {
@@ -320,8 +309,7 @@ TEST(OggDecoder, CorruptAndTruncatedStreamsFailCleanly)
     }
 }
 
-TEST(OggDecoder, AChainedLinkWithMoreChannelsEndsTheStream)
-{
+TEST(OggDecoder, AChainedLinkWithMoreChannelsEndsTheStream) {
     // A mono link followed by a stereo one: the caller's arrays were sized for one channel.
     qftest::TempDir dir;
     const std::string chained = encodeOgg(sine(300, 0.2, 1, 11025), 1, 11025, 1) +

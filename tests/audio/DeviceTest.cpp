@@ -24,16 +24,14 @@ using namespace Kest3;
 
 namespace {
 
-std::string toneWav(double seconds, int channels = 1)
-{
+std::string toneWav(double seconds, int channels = 1) {
     std::string data;
     for (float v : sine(440, seconds, channels, 22050))
         data += le16(uint16_t(int16_t(v * 32767)));
     return makeWav(channels, 22050, 16, data);
 }
 
-float gainOf(VoiceHandle handle)
-{
+float gainOf(VoiceHandle handle) {
     SystemLock lock(SoundMutex());
     int slot = ResolveHandle(handle);
     if (slot < 0)
@@ -43,14 +41,12 @@ float gainOf(VoiceHandle handle)
     return gain;
 }
 
-int slotOf(VoiceHandle handle)
-{
+int slotOf(VoiceHandle handle) {
     return int(uint32_t(handle) >> 23);
 }
 
 // Slots held back for module playback; sound effects must never take them.
-int moduleSlots()
-{
+int moduleSlots() {
     SystemLock lock(SoundMutex());
     int reserved = 0;
     for (int s = 0; s < Channels().usable; ++s)
@@ -60,16 +56,14 @@ int moduleSlots()
 
 class SoundDevice : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qftest::CaptureStdout capture;
         ASSERT_TRUE(SoundInit());
         initOutput = capture.text();
     }
     void TearDown() override { SoundShutdown(); }
 
-    std::unique_ptr<Sound> loadSound(const std::string& bytes)
-    {
+    std::unique_ptr<Sound> loadSound(const std::string& bytes) {
         auto sound = std::make_unique<Sound>();
         EXPECT_TRUE(sound->LoadSample(dir.write("s" + std::to_string(count++) + ".wav", bytes)));
         EXPECT_TRUE(sound->IsReady());
@@ -83,16 +77,14 @@ protected:
 
 } // namespace
 
-TEST_F(SoundDevice, OpensWithSixtyFourSourcesAndReservesTwelveForModules)
-{
+TEST_F(SoundDevice, OpensWithSixtyFourSourcesAndReservesTwelveForModules) {
     EXPECT_NE(initOutput.find("Using device: "), std::string::npos);
     EXPECT_NE(initOutput.find("OpenAL: created 64 sources\n"), std::string::npos);
     EXPECT_EQ(initOutput.find("Could not allocate channel"), std::string::npos);
     EXPECT_EQ(moduleSlots(), 12);
 }
 
-TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSounds)
-{
+TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSounds) {
     auto sound = loadSound(toneWav(0.2));
     // Fill every unreserved voice, then one more: the first voice of the round is the one given up.
     // The second round starts three serials before they wrap, so its oldest voices carry the highest
@@ -135,8 +127,7 @@ TEST_F(SoundDevice, StealsTheOldestEqualPriorityVoiceAndRefusesLessImportantSoun
     EXPECT_EQ(moduleSlots(), 12);
 }
 
-TEST_F(SoundDevice, VolumePairBecomesTheAverageGain)
-{
+TEST_F(SoundDevice, VolumePairBecomesTheAverageGain) {
     auto sound = loadSound(toneWav(0.2));
     struct Case {
         float left, right, gain;
@@ -153,8 +144,7 @@ TEST_F(SoundDevice, VolumePairBecomesTheAverageGain)
     SetEffectsVolume(1.0f);
 }
 
-TEST_F(SoundDevice, SweeperFreesFinishedVoicesSoTheirHandlesGoStale)
-{
+TEST_F(SoundDevice, SweeperFreesFinishedVoicesSoTheirHandlesGoStale) {
     auto sound = loadSound(toneWav(0.05));
     VoiceHandle h = sound->Play(VolumePair(1, 1), false, 1.0f, 100);
     ASSERT_NE(h, NoVoice);
@@ -164,8 +154,7 @@ TEST_F(SoundDevice, SweeperFreesFinishedVoicesSoTheirHandlesGoStale)
     EXPECT_EQ(Channels().slots[slotOf(h)].priority, kFreePriority);
 }
 
-TEST_F(SoundDevice, ReleasingASoundStopsItsVoices)
-{
+TEST_F(SoundDevice, ReleasingASoundStopsItsVoices) {
     auto sound = loadSound(toneWav(0.2));
     VoiceHandle a = sound->Play(VolumePair(1, 1), true, 1.0f, 100);
     VoiceHandle b = sound->Play(VolumePair(1, 1), true, 1.5f, 100);
@@ -178,8 +167,7 @@ TEST_F(SoundDevice, ReleasingASoundStopsItsVoices)
     EXPECT_NE(GetVoiceState(c), VoicePlay);
 }
 
-TEST_F(SoundDevice, HandlesStayDistinctWhenTheSerialCounterWraps)
-{
+TEST_F(SoundDevice, HandlesStayDistinctWhenTheSerialCounterWraps) {
     auto sound = loadSound(toneWav(0.2));
     {
         SystemLock lock(SoundMutex());
@@ -198,8 +186,7 @@ TEST_F(SoundDevice, HandlesStayDistinctWhenTheSerialCounterWraps)
     }
 }
 
-TEST_F(SoundDevice, ReloadingOnAWorkerWhileTheMainThreadPlaysIsSafe)
-{
+TEST_F(SoundDevice, ReloadingOnAWorkerWhileTheMainThreadPlaysIsSafe) {
     // A worker reloads the sound over and over (each load first releases the old buffers) while the
     // main thread keeps asking whether it is ready and playing it, as the game does every frame.
     const std::string path = dir.write("reload.wav", toneWav(0.05));
@@ -225,8 +212,7 @@ TEST_F(SoundDevice, ReloadingOnAWorkerWhileTheMainThreadPlaysIsSafe)
 // A decoder that cannot tell its length: the sound is buffered whole first.
 class UnknownLengthTone : public BasicSoundLoader {
 public:
-    int64_t ReadInterleaved(void* buffer, int64_t samples) override
-    {
+    int64_t ReadInterleaved(void* buffer, int64_t samples) override {
         int64_t n = std::min<int64_t>(samples, 10000 - position_);
         auto* out = static_cast<int16_t*>(buffer);
         for (int64_t i = 0; i < n; ++i)
@@ -240,8 +226,7 @@ private:
     int64_t position_ = 0;
 };
 
-TEST_F(SoundDevice, SoundOfUnknownLengthIsBufferedOnceThenPlays)
-{
+TEST_F(SoundDevice, SoundOfUnknownLengthIsBufferedOnceThenPlays) {
     Sound sound;
     qftest::CaptureStdout capture;
     ASSERT_TRUE(sound.LoadFromDecoder(std::make_unique<UnknownLengthTone>()));
@@ -256,16 +241,14 @@ TEST_F(SoundDevice, SoundOfUnknownLengthIsBufferedOnceThenPlays)
 // A decoder of unknown length that never ends.
 class EndlessTone : public BasicSoundLoader {
 public:
-    int64_t ReadInterleaved(void* buffer, int64_t samples) override
-    {
+    int64_t ReadInterleaved(void* buffer, int64_t samples) override {
         std::fill_n(static_cast<int16_t*>(buffer), samples, int16_t(1000));
         return samples;
     }
     SoundFormatInfo GetFormat() override { return {SampleS16LE, 1, 100, -1}; }
 };
 
-TEST_F(SoundDevice, SoundOfUnknownLengthIsRefusedPastHalfAnHour)
-{
+TEST_F(SoundDevice, SoundOfUnknownLengthIsRefusedPastHalfAnHour) {
     Sound sound;
     qftest::CaptureStdout capture;
     EXPECT_FALSE(sound.LoadFromDecoder(std::make_unique<EndlessTone>()));
@@ -273,8 +256,7 @@ TEST_F(SoundDevice, SoundOfUnknownLengthIsRefusedPastHalfAnHour)
     EXPECT_FALSE(sound.IsReady());
 }
 
-TEST_F(SoundDevice, MoreThanTwoChannelsAreRefused)
-{
+TEST_F(SoundDevice, MoreThanTwoChannelsAreRefused) {
     const std::string path = dir.write("six.ogg", encodeOgg(sine(300, 0.2, 3, 22050), 3, 22050));
     Sound sample;
     EXPECT_FALSE(sample.LoadSample(path));
@@ -285,8 +267,7 @@ TEST_F(SoundDevice, MoreThanTwoChannelsAreRefused)
     EXPECT_EQ(capture.text(), "Failure: multichannel voice support limited to 2 channels!\n");
 }
 
-TEST_F(SoundDevice, MissingOrUnknownFilesDoNotLoad)
-{
+TEST_F(SoundDevice, MissingOrUnknownFilesDoNotLoad) {
     Sound sound;
     EXPECT_FALSE(sound.LoadSample(dir.str() + "/missing.ogg"));
     EXPECT_FALSE(sound.LoadSample(dir.write("x.mid", "MThd" + std::string(64, '\0'))));
@@ -295,8 +276,7 @@ TEST_F(SoundDevice, MissingOrUnknownFilesDoNotLoad)
     EXPECT_EQ(sound.Play(VolumePair(1, 1), false, 1.0f, 5), NoVoice);
 }
 
-TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively)
-{
+TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively) {
     XmSong song;
     song.patterns = {{XmNoteDesc{49, 1}}};
     song.patternRows = {4};
@@ -315,8 +295,7 @@ TEST_F(SoundDevice, MusicPathEndingInXmStartsTheModulePlayerCaseSensitively)
 namespace {
 
 // Whether this process holds `path` open at this moment.
-bool fileIsOpen(const std::filesystem::path& path)
-{
+bool fileIsOpen(const std::filesystem::path& path) {
     std::error_code error;
     for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd", error)) {
         std::error_code unreadable;
@@ -328,8 +307,7 @@ bool fileIsOpen(const std::filesystem::path& path)
 
 } // namespace
 
-TEST_F(SoundDevice, AModuleIsReadWithoutHoldingTheSoundLock)
-{
+TEST_F(SoundDevice, AModuleIsReadWithoutHoldingTheSoundLock) {
     // Sixteen long samples make reading the module take a while. Every play, the sweeper and the
     // stream threads need the sound lock meanwhile: holding it, the test must find the file still
     // being read at some moment.
@@ -361,8 +339,7 @@ TEST_F(SoundDevice, AModuleIsReadWithoutHoldingTheSoundLock)
     StopMusic();
 }
 
-AUDIO_CHILD_BODY(playWithoutDevice)
-{
+AUDIO_CHILD_BODY(playWithoutDevice) {
     if (SoundInit())
         return 2;
     Sound sound;
@@ -375,8 +352,7 @@ AUDIO_CHILD_BODY(playWithoutDevice)
     return silent ? 0 : 3;
 }
 
-TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies)
-{
+TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies) {
     // A module sample that loops over its second half plays as a one-time part and 50 queued copies of
     // the loop part (about 0.2 s here); the sweeper keeps recycling the copies.
     XmSong song;
@@ -408,8 +384,7 @@ TEST_F(SoundDevice, ASampleLoopingFromItsMiddleKeepsPlayingPastItsQueuedCopies)
     EXPECT_EQ(playing, 1);
 }
 
-TEST(SoundDeviceMissing, RunsSilentAndPrintsWhatIsMissing)
-{
+TEST(SoundDeviceMissing, RunsSilentAndPrintsWhatIsMissing) {
     qftest::ChildResult child = runFreshProcess("playWithoutDevice", {"ALSOFT_DRIVERS=nosuchbackend"});
     ASSERT_TRUE(child.exited) << child.output;
     EXPECT_EQ(child.status, 0) << child.output;

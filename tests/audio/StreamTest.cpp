@@ -20,18 +20,15 @@ namespace {
 
 class Streaming : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         qftest::CaptureStdout quiet;
         ASSERT_TRUE(SoundInit());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         SoundShutdown();
         EXPECT_EQ(StreamQueue::Live(), 0);
     }
-    std::string ogg(const char* name, double seconds, int channels = 2)
-    {
+    std::string ogg(const char* name, double seconds, int channels = 2) {
         return dir.write(name, encodeOgg(sine(330, seconds, channels, 22050), channels, 22050));
     }
     qftest::TempDir dir;
@@ -39,8 +36,7 @@ protected:
 
 } // namespace
 
-TEST_F(Streaming, ANonLoopingStreamEndsItsQueueAndTheSweeperFreesTheVoice)
-{
+TEST_F(Streaming, ANonLoopingStreamEndsItsQueueAndTheSweeperFreesTheVoice) {
     Sound sound;
     ASSERT_TRUE(sound.OpenStream(ogg("short.ogg", 0.3)));
     EXPECT_EQ(sound.StreamChannels(), 2);
@@ -60,8 +56,7 @@ TEST_F(Streaming, ANonLoopingStreamEndsItsQueueAndTheSweeperFreesTheVoice)
     EXPECT_TRUE(std::regex_search(out, std::regex("Releasing QPBC 0x[0-9a-f]+\n"))) << out;
 }
 
-TEST_F(Streaming, NewMusicStopsTheOldStreamWhoseQueueReleasesItself)
-{
+TEST_F(Streaming, NewMusicStopsTheOldStreamWhoseQueueReleasesItself) {
     const std::string first = ogg("first.ogg", 2.0);
     const std::string second = ogg("second.ogg", 2.0, 1);
     qftest::CaptureStdout capture;
@@ -81,8 +76,7 @@ TEST_F(Streaming, NewMusicStopsTheOldStreamWhoseQueueReleasesItself)
     EXPECT_TRUE(waitFor([] { return StreamQueue::Live() == 0; }, 1000));
 }
 
-TEST_F(Streaming, StartingAndStoppingMusicRapidlyLeavesNoQueueBehind)
-{
+TEST_F(Streaming, StartingAndStoppingMusicRapidlyLeavesNoQueueBehind) {
     const std::string a = ogg("a.ogg", 0.5);
     const std::string b = ogg("b.ogg", 0.5, 1);
     qftest::CaptureStdout quiet;
@@ -98,8 +92,7 @@ TEST_F(Streaming, StartingAndStoppingMusicRapidlyLeavesNoQueueBehind)
     SetMusicVolume(1.0f);
 }
 
-TEST_F(Streaming, AStoppedStreamingVoiceEndsItsQueue)
-{
+TEST_F(Streaming, AStoppedStreamingVoiceEndsItsQueue) {
     Sound sound;
     ASSERT_TRUE(sound.OpenStream(ogg("long.ogg", 3.0)));
     qftest::CaptureStdout capture;

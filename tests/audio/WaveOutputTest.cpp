@@ -22,18 +22,15 @@ namespace {
 
 constexpr float kSilence = 0.002f;
 
-void sleepMs(int ms)
-{
+void sleepMs(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::string workDir()
-{
+std::string workDir() {
     return std::getenv("AUDIO_WORK_DIR") ? std::getenv("AUDIO_WORK_DIR") : ".";
 }
 
-std::string toneWav(double hz, double seconds)
-{
+std::string toneWav(double hz, double seconds) {
     std::string data;
     for (float v : sine(hz, seconds, 1, 44100, 0.8f))
         data += le16(uint16_t(int16_t(v * 32767)));
@@ -41,8 +38,7 @@ std::string toneWav(double hz, double seconds)
 }
 
 // Runs `body` writing its mix to <dir>/out.wav and returns what was written.
-qftest::WaveSamples record(const qftest::TempDir& dir, const char* body)
-{
+qftest::WaveSamples record(const qftest::TempDir& dir, const char* body) {
     const std::string conf = qftest::writeWaveOutputConfig(dir.path()).string();
     qftest::ChildResult child =
         runFreshProcess(body, {"ALSOFT_CONF=" + conf, "ALSOFT_DRIVERS=wave", "AUDIO_WORK_DIR=" + dir.str()});
@@ -55,8 +51,7 @@ qftest::WaveSamples record(const qftest::TempDir& dir, const char* body)
 
 } // namespace
 
-AUDIO_CHILD_BODY(playFullThenHalfVolume)
-{
+AUDIO_CHILD_BODY(playFullThenHalfVolume) {
     if (!SoundInit())
         return 2;
     Sound sound;
@@ -72,8 +67,7 @@ AUDIO_CHILD_BODY(playFullThenHalfVolume)
     return 0;
 }
 
-TEST(WaveOutput, APlayedSoundReachesTheOutputAndHalfVolumeHalvesIt)
-{
+TEST(WaveOutput, APlayedSoundReachesTheOutputAndHalfVolumeHalvesIt) {
     qftest::TempDir dir;
     qftest::WaveSamples out = record(dir, "playFullThenHalfVolume");
     EXPECT_GE(out.rate, 22050);  // the context keeps the device's own mixing rate
@@ -85,8 +79,7 @@ TEST(WaveOutput, APlayedSoundReachesTheOutputAndHalfVolumeHalvesIt)
     EXPECT_NEAR(bursts[1].peak / bursts[0].peak, 0.5, 0.03);
 }
 
-AUDIO_CHILD_BODY(loopThenStop)
-{
+AUDIO_CHILD_BODY(loopThenStop) {
     if (!SoundInit())
         return 2;
     Sound sound;
@@ -102,8 +95,7 @@ AUDIO_CHILD_BODY(loopThenStop)
     return 0;
 }
 
-TEST(WaveOutput, ALoopingVoiceKeepsSoundingAndAStoppedVoiceFallsSilent)
-{
+TEST(WaveOutput, ALoopingVoiceKeepsSoundingAndAStoppedVoiceFallsSilent) {
     qftest::TempDir dir;
     qftest::WaveSamples out = record(dir, "loopThenStop");
     auto bursts = findBursts(out.left, 0.01f, 200);
@@ -116,8 +108,7 @@ TEST(WaveOutput, ALoopingVoiceKeepsSoundingAndAStoppedVoiceFallsSilent)
     EXPECT_LT(std::fabs(*std::max_element(out.left.begin() + long(b.end), out.left.end())), 0.01f);
 }
 
-AUDIO_CHILD_BODY(streamWholeFile)
-{
+AUDIO_CHILD_BODY(streamWholeFile) {
     if (!SoundInit())
         return 2;
     const std::string dir = workDir();
@@ -131,8 +122,7 @@ AUDIO_CHILD_BODY(streamWholeFile)
     return StreamQueue::Live() == 0 ? 0 : 4;
 }
 
-TEST(WaveOutput, StreamsPlayWholeFilesWithoutGapsAndLoopSeamlessly)
-{
+TEST(WaveOutput, StreamsPlayWholeFilesWithoutGapsAndLoopSeamlessly) {
     qftest::TempDir dir;
     // 2.2 s of stereo music, then a 0.3 s looping track (a whole number of periods).
     dir.write("music.ogg", encodeOgg(sine(440, 2.2, 2, 44100), 2, 44100));
@@ -150,8 +140,7 @@ TEST(WaveOutput, StreamsPlayWholeFilesWithoutGapsAndLoopSeamlessly)
     EXPECT_NEAR(estimateFrequency(out.left, loop.begin, loop.end, out.rate), 300, 5);
 }
 
-AUDIO_CHILD_BODY(playModule)
-{
+AUDIO_CHILD_BODY(playModule) {
     if (!SoundInit())
         return 2;
     PlayMusic(workDir() + "/song.xm", true);
@@ -162,8 +151,7 @@ AUDIO_CHILD_BODY(playModule)
     return 0;
 }
 
-TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
-{
+TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart) {
     qftest::TempDir dir;
     // One note every two rows at speed 3 and 125 BPM: onsets 2 x 3 x 20 ms = 120 ms apart; a key off
     // (no volume envelope: the note ends at once) on the row between keeps the notes apart.
@@ -198,8 +186,7 @@ TEST(WaveOutput, AModuleSoundsItsNotesSpeedTimesTheTickPeriodApart)
     EXPECT_NEAR(estimateFrequency(out.left, bursts[1].begin, bursts[1].end, out.rate), 261, 30);
 }
 
-AUDIO_CHILD_BODY(playThenExitProcess)
-{
+AUDIO_CHILD_BODY(playThenExitProcess) {
     if (!SoundInit())
         return 2;
     Sound sound;
@@ -213,8 +200,7 @@ AUDIO_CHILD_BODY(playThenExitProcess)
     ExitProcess(0);
 }
 
-TEST(WaveOutput, EndingTheProcessFinishesTheOutputFile)
-{
+TEST(WaveOutput, EndingTheProcessFinishesTheOutputFile) {
     qftest::TempDir dir;
     qftest::WaveSamples out = record(dir, "playThenExitProcess");
     EXPECT_FALSE(findBursts(out.left, 0.01f, 200).empty());

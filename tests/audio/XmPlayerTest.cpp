@@ -29,23 +29,20 @@ public:
     void SetPan(int c, int p) override { at(c).pan = p; }
     bool IsActive(int c) override { return at(c).active; }
     void SetFrequency(int c, int hz) override { at(c).hz = hz; }
-    int CreateSample(BasicSoundLoader& decoder, uint32_t, bool) override
-    {
+    int CreateSample(BasicSoundLoader& decoder, uint32_t, bool) override {
         if (samples >= kModuleSamples)
             return -1;
         lengths.push_back(decoder.GetFormat().length);
         return samples++;
     }
     void FreeSample(int) override { ++freed; }
-    void StopAll() override
-    {
+    void StopAll() override {
         for (auto& [c, ch] : channels)
             ch.active = false;
     }
     void SetTickPeriod(uint32_t us) override { period = us; }
     uint32_t TickPeriod() override { return period; }
-    Channel& at(int c)
-    {
+    Channel& at(int c) {
         EXPECT_LT(c, kModuleOutputChannels);
         return channels[c];
     }
@@ -56,16 +53,14 @@ public:
     uint32_t period = 0;
 };
 
-XmInstrumentDesc squareInstrument()
-{
+XmInstrumentDesc squareInstrument() {
     XmInstrumentDesc instrument;
     instrument.samples = {squareSample()};
     return instrument;
 }
 
 // A module of `rows`-row patterns with every cell empty, `channels` wide.
-XmSong emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 125)
-{
+XmSong emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 125) {
     XmSong song;
     song.channels = channels;
     song.tempo = tempo;
@@ -80,8 +75,7 @@ XmSong emptySong(int channels, int patterns, int rows, int tempo = 6, int bpm = 
     return song;
 }
 
-XmNoteDesc& cell(XmSong& song, int pattern, int row, int channel)
-{
+XmNoteDesc& cell(XmSong& song, int pattern, int row, int channel) {
     return song.patterns[size_t(pattern)][size_t(row * song.channels + channel)];
 }
 
@@ -89,8 +83,7 @@ class XmPlayer : public ::testing::Test {
 protected:
     int load(const XmSong& song) { return load(makeXm(song)); }
     int load(const std::string& bytes) { return player.Load(dir.write("m.xm", bytes)); }
-    void ticks(int n)
-    {
+    void ticks(int n) {
         for (int i = 0; i < n; ++i)
             player.Tick();
     }
@@ -101,8 +94,7 @@ protected:
 
 } // namespace
 
-TEST_F(XmPlayer, LoaderReportsItsErrorCodes)
-{
+TEST_F(XmPlayer, LoaderReportsItsErrorCodes) {
     struct Case {
         const char* name;
         std::string bytes;
@@ -134,8 +126,7 @@ TEST_F(XmPlayer, LoaderReportsItsErrorCodes)
     EXPECT_EQ(LoadXmModule(reader, *std::make_unique<XmModule>(), nullptr), XmNoCallbacks);
 }
 
-TEST_F(XmPlayer, TempoGivesTheTickPeriodAndBadHeaderValuesAreClamped)
-{
+TEST_F(XmPlayer, TempoGivesTheTickPeriodAndBadHeaderValuesAreClamped) {
     struct Case {
         int tempo, bpm;
         int speed;
@@ -150,8 +141,7 @@ TEST_F(XmPlayer, TempoGivesTheTickPeriodAndBadHeaderValuesAreClamped)
     }
 }
 
-TEST_F(XmPlayer, EffectFSetsSpeedOrBpm)
-{
+TEST_F(XmPlayer, EffectFSetsSpeedOrBpm) {
     struct Case {
         uint8_t param;
         int speed, bpm;
@@ -169,8 +159,7 @@ TEST_F(XmPlayer, EffectFSetsSpeedOrBpm)
     }
 }
 
-TEST_F(XmPlayer, SixteenChannelsAreSequencedButOnlyTwelveSound)
-{
+TEST_F(XmPlayer, SixteenChannelsAreSequencedButOnlyTwelveSound) {
     XmSong song = emptySong(16, 1, 4);
     for (int c = 0; c < 16; ++c)
         cell(song, 0, 0, c) = XmNoteDesc{uint8_t(40 + c), 1};
@@ -188,8 +177,7 @@ TEST_F(XmPlayer, SixteenChannelsAreSequencedButOnlyTwelveSound)
     }
 }
 
-TEST_F(XmPlayer, OrdersAndRowsAdvanceAndJumpsRedirectThem)
-{
+TEST_F(XmPlayer, OrdersAndRowsAdvanceAndJumpsRedirectThem) {
     // Speed 1 makes one tick one row. Each case lists the (order, row) played on successive ticks.
     struct Case {
         const char* name;
@@ -227,8 +215,7 @@ TEST_F(XmPlayer, OrdersAndRowsAdvanceAndJumpsRedirectThem)
     }
 }
 
-TEST_F(XmPlayer, NotesBecomeFrequenciesOnBothTables)
-{
+TEST_F(XmPlayer, NotesBecomeFrequenciesOnBothTables) {
     struct Case {
         bool linear;
         int note, finetune, hz;
@@ -258,8 +245,7 @@ TEST_F(XmPlayer, NotesBecomeFrequenciesOnBothTables)
     }
 }
 
-TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
-{
+TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput) {
     struct Case {
         const char* name;
         XmEnvelopeDesc volumeEnvelope, panEnvelope;
@@ -302,8 +288,7 @@ TEST_F(XmPlayer, EnvelopesFadeoutPanAndGlobalVolumeShapeTheOutput)
     }
 }
 
-TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal)
-{
+TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal) {
     XmSong song = emptySong(3, 1, 4);
     cell(song, 0, 0, 0) = XmNoteDesc{49, 9};  // no ninth instrument
     cell(song, 0, 0, 1) = XmNoteDesc{49, 1};
@@ -318,8 +303,7 @@ TEST_F(XmPlayer, MissingInstrumentsAndSamplesAreSilentNotFatal)
     EXPECT_EQ(output.channels[0].plays + output.channels[2].plays, 0);
 }
 
-TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing)
-{
+TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing) {
     XmSong base = emptySong(4, 2, 16);
     cell(base, 0, 0, 0) = XmNoteDesc{49, 1};
     cell(base, 1, 3, 2) = XmNoteDesc{60, 1, 0x40, 0x4, 0x44};
@@ -371,8 +355,7 @@ TEST_F(XmPlayer, MalformedModulesFailOrPlaySilentlyWithoutCrashing)
     }
 }
 
-TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent)
-{
+TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent) {
     XmSong song = emptySong(1, 1, 4);
     XmInstrumentDesc many;
     for (int s = 0; s < 16; ++s)
@@ -385,8 +368,7 @@ TEST_F(XmPlayer, MoreThanAHundredSamplesLeaveTheRestSilent)
     EXPECT_EQ(output.freed, kModuleSamples);
 }
 
-TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
-{
+TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick) {
     // Linear periods: C-4 (note 49) is period 4608, 64 units a semitone; speed 6.
     struct Case {
         const char* name;
@@ -460,8 +442,7 @@ TEST_F(XmPlayer, EffectsChangeTheChannelTickByTick)
     }
 }
 
-TEST_F(XmPlayer, VibratosFollowTheirWaveformsTickByTick)
-{
+TEST_F(XmPlayer, VibratosFollowTheirWaveformsTickByTick) {
     // Linear periods, C-4 at 4608, speed 6. The output must sound 4608 + the listed offset at each
     // tick. The effect's vibrato acts from the second tick of a row and keeps its position across
     // rows; an instrument's vibrato acts from the first tick and numbers its waveforms its own way.
@@ -498,8 +479,7 @@ TEST_F(XmPlayer, VibratosFollowTheirWaveformsTickByTick)
     }
 }
 
-TEST_F(XmPlayer, GlissandoSlidesTonePortamentoInSemitones)
-{
+TEST_F(XmPlayer, GlissandoSlidesTonePortamentoInSemitones) {
     // Row 0 plays C-4 (switching glissando on or off), row 1 slides towards C-5. The period moves by
     // the same steps either way; with glissando the output sounds only the nearest note: C-4, then
     // C#4 once the slide is past the middle.
