@@ -13,4 +13,11 @@ struct BoardFolder {
 // which use it unchanged).
 BoardFolder ResolveBoardFolder(const std::string& mainArgument, bool wide);
 
+// The language section of a board folder: its lower-cased base name without a "_169" ending.
+std::string BoardSection(const std::string& folder);
+
+// Whether a main argument names the art set `art` exactly, in one of the four forms a story line may
+// use: with or without "Data/" in front, with or without "_169" at the end.
+bool NamesArtSet(const std::string& mainArgument, const std::string& art);
+
 } // namespace RUV::Minigame

@@ -8,6 +8,8 @@
 #include "game/minigame/Mastermind.h"
 #include "game/minigame/PendingMinigame.h"
 #include "game/minigame/Puzzle.h"
+#include "game/minigame/Sequence.h"
+#include "game/minigame/Sztaby.h"
 #include "game/minigame/Waga.h"
 #include "game/story/StoryRegistry.h"
 
@@ -22,6 +24,8 @@ std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Checkers") return std::make_unique<Checkers>();
     if (name == "Waga") return std::make_unique<Waga>();
     if (name == "Mikstury") return std::make_unique<Mikstury>();
+    if (name == "Sztaby") return std::make_unique<Sztaby>();
+    if (name == "Sequence") return std::make_unique<Sequence>();
     return std::make_unique<PendingMinigame>(name);
 }
 

@@ -1,10 +1,12 @@
 #include "game/minigame/Waga.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "engine/platform/Input.h"
 #include "game/Loading.h"
 #include "game/minigame/MinigameRun.h"
+#include "game/minigame/ScreenBoard.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV::Minigame {
@@ -60,22 +62,10 @@ void Waga::start(const StartArgs& args) {
 }
 
 bool Waga::boardComplete() {
-    Screen* screen = screens_->load(board_.folder);
-    if (!screen || screen->controlCount() == 0) {
-        std::printf("[WAGA] %s: no board screen; skipping the scale\n", board_.folder.c_str());
-        return false;
-    }
-    std::string missing;
-    for (int k = 1; k <= WagaBalance::kFigures; ++k) {
-        for (const std::string& name : {std::to_string(k), "scale" + std::to_string(k)}) {
-            if (!screens_->findControl(control(name))) missing += " " + name;
-        }
-    }
-    if (!screens_->findControl(control("bar"))) missing += " bar";
-    if (missing.empty()) return true;
-    std::printf("[WAGA] %s: the board lacks the controls%s; skipping the scale\n", board_.folder.c_str(),
-                missing.c_str());
-    return false;
+    std::vector<std::string> controls = NumberedControls("", WagaBalance::kFigures);
+    for (const std::string& pan : NumberedControls("scale", WagaBalance::kPans)) controls.push_back(pan);
+    controls.push_back("bar");
+    return BoardReady(*screens_, board_.folder, art_, controls, "WAGA", "the scale");
 }
 
 void Waga::clearPictures() {

@@ -7,11 +7,14 @@
 #include <string>
 
 #include "MinigameHarness.h"
+#include "ScreenBoardFixtures.h"
 #include "content/PngWriter.h"
 #include "game/minigame/Waga.h"
 #include "support/CaptureStdout.h"
 
 using RUV::Minigame::Waga;
+using mgtest::addButton;
+using mgtest::addPicture;
 using qfcontent::argb;
 
 namespace {
@@ -29,20 +32,6 @@ const char* const kCursorFiles[6] = {"normal___f3ddd2cd.png", "normal___63cef8fd
                                      "normal___f4973c26.png", "normal___1a0ce9f6.png", "normal___99787d93.png"};
 
 int columnX(int n) { return 60 + 120 * (n - 1) + (n > 3 ? 60 : 0); }
-
-void addButton(qfcontent::ArtFolder& f, const std::string& name, int x, int y, int w, int h, qfcontent::Argb colour,
-               qfcontent::Argb off) {
-    f.beginGroup("<button name=" + name + ">");
-    f.addLayer(name + "_n.png", "<normal>", x, y, mgtest::solid(w, h, colour));
-    f.addLayer(name + "_d.png", "<disabled>", x, y, mgtest::solid(w, h, off));
-    f.endGroup();
-}
-
-void addPicture(qfcontent::ArtFolder& f, const std::string& name, int x, int y, const qfcontent::Image& image) {
-    f.beginGroup("<name=" + name + ">");
-    f.addLayer(name + ".png", "<" + name + ">", x, y, image);
-    f.endGroup();
-}
 
 // The shelf of six figures, six pans, the beam in three tilts, the pan-and-figure pictures of every
 // tilt and the bar; `leave` names controls the board goes without.

@@ -1,0 +1,165 @@
+#include "game/minigame/Sztaby.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "engine/platform/Input.h"
+#include "game/Loading.h"
+#include "game/minigame/BoardFolder.h"
+#include "game/minigame/MinigameRun.h"
+#include "game/minigame/ScreenBoard.h"
+#include "game/sound/SoundManager.h"
+
+namespace RUV::Minigame {
+namespace {
+
+const char* const kSoundGroup = "MinigameSztaby";
+const char* const kSounds[] = {"MGfinal", "MGLustra", "Lustradone"};
+const char* const kBarsArt = "MG_R1_sztaby";
+const char* const kMirrorsArt = "MG_R3_lustra";
+
+// The bars each button flips. Buttons 1, 3 and 4 pressed once each open all six from the closed start.
+const std::vector<int> kFlips[Sztaby::kButtons] = {{1, 3, 4, 5}, {1, 2, 6}, {3, 5, 6}, {2, 3, 5}};
+
+void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false, false); }
+
+} // namespace
+
+void Sztaby::chooseArtSet(const std::string& mainArgument, bool wide) {
+    mirrors_ = helpAtStart_ = false;
+    if (NamesArtSet(mainArgument, kBarsArt)) {
+        art_ = kBarsArt;
+        helpAtStart_ = true;
+        std::printf("\nMinigra - sztaby\n");
+    } else if (NamesArtSet(mainArgument, kMirrorsArt)) {
+        art_ = kMirrorsArt;
+        mirrors_ = true;
+        std::printf("\nMinigra - lustra\n");
+    } else {
+        // Neither art set: the argument is the board's folder as it stands, played like the bars
+        // without the help at start; its controls sit under the folder's last name.
+        folder_ = mainArgument;
+        const std::size_t slash = folder_.find_last_of('/');
+        art_ = slash == std::string::npos ? folder_ : folder_.substr(slash + 1);
+        return;
+    }
+    if (wide) art_ += "_169";
+    folder_ = "Data/" + art_;
+}
+
+void Sztaby::start(const StartArgs& args) {
+    screens_ = std::make_unique<ScreenManager>();
+    for (const char* sound : kSounds) SoundManager::Instance().registerSound(sound, kSoundGroup);
+    chooseArtSet(args.main, args.wide);
+    section_ = BoardSection(folder_);
+    LoadMinigameTexts(section_);
+    if (args.ownLoading) args.ownLoading->progress(0);
+    LoadMinigameInterface(interface_, args);
+    screens_->goTo(folder_, false);
+    std::printf("pdsPath sztaby: %s\n", folder_.c_str());
+
+    solved_ = false;
+    setupPending_ = true;
+    // The meter starts empty and fills in a minute, so a hint cannot skip the puzzle straight away.
+    interface_.addHint(100);
+    interface_.setHint(100);
+    interface_.subHint(100);
+    finished_ = !boardComplete();
+}
+
+bool Sztaby::boardComplete() {
+    std::vector<std::string> controls = {"1", "2", "3", "4", "door"};
+    for (const char* name : {"open", "close"}) {
+        for (const std::string& numbered : NumberedControls(name, kBars)) controls.push_back(numbered);
+    }
+    if (mirrors_) {
+        for (const char* name : {"ok", "wrong"}) {
+            for (const std::string& numbered : NumberedControls(name, kBars)) controls.push_back(numbered);
+        }
+    }
+    return BoardReady(*screens_, folder_, art_, controls, "SZTABY", "the bars");
+}
+
+bool Sztaby::barOpen(int bar) { return screens_ && screens_->isHidden(control("close", bar)); }
+
+void Sztaby::closeAllBars() {
+    screens_->hide(control("door"));
+    for (int k = 1; k <= kBars; ++k) {
+        screens_->hide(control("open", k));
+        screens_->hide(control("ok", k));
+        screens_->show(control("close", k));
+        screens_->show(control("wrong", k));
+    }
+}
+
+void Sztaby::frame() {
+    if (finished_) return;
+    if (setupPending_) {
+        setupPending_ = false;
+        closeAllBars();
+    }
+    const bool overInterface = interface_.overInterface();
+    if (solved_ || overInterface || interface_.modalOpen()) {
+        // The interface has the pointer, or the puzzle is done: the board sees it nowhere and unpressed.
+        screens_->update(-1.0f, -1.0f, 0);
+    } else {
+        screens_->update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
+    }
+    // A hint skips the puzzle.
+    if (interface_.hintRequested()) finished_ = true;
+    screens_->draw();
+    interface_.frame();
+    Screen* board = screens_->current();
+    if (helpAtStart_ && board && board->state() == Screen::Shown) {
+        helpAtStart_ = false;
+        interface_.showHelp();
+    }
+    if (!solved_) pressButtons();
+    checkSolved();
+    if (solved_ && Kest3::MouseButtons(0) != 0) finished_ = true;
+}
+
+void Sztaby::pressButtons() {
+    bool any = false;
+    for (int b = 1; b <= kButtons; ++b) {
+        if (!screens_->clicked(control(std::to_string(b)))) continue;
+        for (int bar : kFlips[b - 1]) flipBar(bar);
+        any = true;
+    }
+    if (any) play(mirrors_ ? "MGLustra" : "MGfinal");
+}
+
+void Sztaby::flipBar(int bar) {
+    const bool open = barOpen(bar);
+    const auto set = [&](const char* name, bool shown) {
+        if (shown) {
+            screens_->show(control(name, bar));
+        } else {
+            screens_->hide(control(name, bar));
+        }
+    };
+    set("close", open);
+    set("open", !open);
+    if (mirrors_) {
+        set("wrong", open);
+        set("ok", !open);
+    }
+}
+
+void Sztaby::checkSolved() {
+    for (int k = 1; k <= kBars; ++k) {
+        if (screens_->isHidden(control("open", k))) return;
+    }
+    if (screens_->isHidden(control("door"))) screens_->show(control("door"));
+    if (!solved_) play(mirrors_ ? "Lustradone" : "MGfinal");
+    solved_ = true;
+}
+
+void Sztaby::destroy() {
+    interface_.destroy();
+    UnloadMinigameTexts(section_);
+    EndMinigameSounds(kSoundGroup, false);
+    screens_.reset();
+}
+
+} // namespace RUV::Minigame

@@ -1,0 +1,19 @@
+#pragma once
+// Parts of the GUI boards the screen minigames are played on, written with the content library:
+// push buttons with a normal and a disabled ("pressed in") picture, and named plain pictures.
+#include <string>
+
+#include "content/ArtFolder.h"
+#include "game/IGameItem.h"
+
+namespace mgtest {
+
+void addButton(qfcontent::ArtFolder& f, const std::string& name, int x, int y, int w, int h, qfcontent::Argb colour,
+               qfcontent::Argb disabled);
+void addPicture(qfcontent::ArtFolder& f, const std::string& name, int x, int y, const qfcontent::Image& image);
+
+// Starts a fresh minigame with the main argument and runs a frame: it must print `line`, be finished
+// at once and leave the story going on.
+void expectSkipped(RUV::IGameItem& game, const std::string& main, bool wide, const std::string& line);
+
+} // namespace mgtest
