@@ -8,6 +8,7 @@
 
 #include "DemoFiles.h"
 #include "game/LanguageTable.h"
+#include "game/minigame/SafeCombination.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "text/BitmapFont.h"
@@ -42,7 +43,8 @@ const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_p
                                    "menu/delete_profile", "menu/options", "menu/credits", "menu/load",
                                    "Lighthouse", "Interface", "Interface_169", "MinigameInterface",
                                    "MinigameInterface_169", "mg_code", "mg_code_169", "mg_chest", "mg_chest_169",
-                                   "mg_rings", "mg_rings_169", "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions"};
+                                   "mg_rings", "mg_rings_169", "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions",
+                                   "MG_R1_sztaby", "MG_R1_sztaby_169", "MG_R4_sejf", "MG_R4_sejf_169"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -95,7 +97,7 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"menu", {"profi", "del_prof", "yes", "no", "back", "c", "exit", "credits", "options", "change", "game",
                   "continue", "pro", "in", "ok", "music", "sound", "fullscreen", "p43", "p54", "p169", "p1610",
                   "delete", "s", "emptyslot", "confirm"}},
-        {"help", {"helptext_1", "jeszcze_raz"}},
+        {"help", {"helptext_1", "jeszcze_raz", "grille_1", "safe_1"}},
         {"chapters", {"night"}},
         {"runtext", {"welcome", "storm", "horn", "calm", "dawn"}},
         {"loadscr", {"loading"}},
@@ -103,6 +105,8 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"lighthouse", {"shell", "key", "bell", "oilcan", "starfish"}},
         {"lighthouse_dialogs", {"door"}},
         {"interface", {"hint", "tofind_title", "inventory_title"}},
+        {"mg_r1_sztaby", {"title"}},
+        {"mg_r4_sejf", {"title"}},
     };
     RUV::LanguageTable table;
     table.setFileBytes(language());
@@ -115,6 +119,10 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
             EXPECT_NE(table.lookup(section, key), placeholder) << section << "/" << key;
         }
     }
+    // The safe opens only to its combination, which the player learns from its help page.
+    std::string combination;
+    for (int key : RUV::Minigame::kSafeCombination) combination += (combination.empty() ? "" : ", ") + std::to_string(key);
+    EXPECT_NE(table.lookup("help", "safe_1").find(std::u16string(combination.begin(), combination.end())), std::u16string::npos);
     std::vector<std::u16string> credits = qfe2e::creditLines(*qfe2e::utf16LeText(language()));
     ASSERT_EQ(credits.size(), 4u) << "the credits block's count must match its lines";
     EXPECT_EQ(credits[2], u"Letters: DejaVu Sans");
@@ -293,7 +301,8 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
     table.loadSection("chapters");
     const std::set<std::string> steps = {"RunAdventure", "RunDialog", "RunText", "RunMusic", "StopMusic",
                                          "SetBackground", "PreLoad", "UnLoad", "RunSound", "RunImage", "EndGame",
-                                         "RunMastermind", "RunCircles", "RunPuzzle", "RunCheckers", "RunMikstury"};
+                                         "RunMastermind", "RunCircles", "RunPuzzle", "RunCheckers", "RunMikstury",
+                                         "RunSztaby", "RunSequence"};
     std::set<std::string> used;
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
@@ -339,6 +348,13 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                 if (p.has(key)) {
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
                     EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
+                }
+            }
+            // The switch boards live in "Data/" under their art set's name, wide art beside it.
+            for (const char* key : {"RunSztaby", "RunSequence"}) {
+                if (p.has(key)) {
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
+                    EXPECT_TRUE(std::filesystem::exists(data(p.get(key) + "_169") / "layers_PK.txt"));
                 }
             }
             // The draughts pair takes its folder as written, "data/" included.

@@ -28,7 +28,9 @@ void writeSceneInterface(Demo& demo);
 void writePierDialog(Demo& demo);
 void writeSoundsAndMusic(Demo& demo);
 void writeMinigames(Demo& demo);
+void writeSwitchBoards(Demo& demo);
 // The minigames' language sections, written into Data/lang.txt with the rest.
 std::string minigameLanguageText();
+std::string switchBoardLanguageText();
 void writeStoryProps(Demo& demo);
 void writeKeyboard(Demo& demo);

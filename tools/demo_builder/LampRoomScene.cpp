@@ -77,6 +77,15 @@ Image paintChest() {
     return img;
 }
 
+// The barred vent in the wall, down to the cellar window's grille.
+Image paintVent() {
+    Image img(80, 70);
+    fillRoundedRect(img, 0, 0, 80, 70, 6, argb(255, 40, 36, 44));
+    fillRoundedRect(img, 6, 6, 68, 58, 4, argb(255, 12, 18, 34));
+    for (int i = 0; i < 4; ++i) fillRoundedRect(img, 12 + 16 * float(i), 4, 7, 62, 3, argb(255, 90, 94, 102));
+    return img;
+}
+
 Image spark() {
     Image img(10, 10);
     fillCircle(img, 5, 5, 4, argb(255, 255, 230, 150));
@@ -106,6 +115,8 @@ void writeLampRoomScene(Demo& demo) {
                paintLogbook());
     // The chest's gem lock is a colour-code puzzle of its own, played inside the scene.
     f.addLayer("chest.png", "<object=chest Mastermind=mg_chest,MinigameInterface,mg_chest>", 330, 500, paintChest());
+    // The vent opens the cellar window's grille as a minigame nested inside the scene.
+    f.addLayer("vent.png", "<object=vent Sztaby=MG_R1_sztaby,MinigameInterface,grille>", 330, 340, paintVent());
     // Back down the stairs to the cliff.
     Image stairs(120, 90);
     fillRoundedRect(stairs, 0, 0, 120, 90, 8, argb(255, 20, 18, 24));

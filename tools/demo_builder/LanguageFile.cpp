@@ -2,7 +2,10 @@
 // Written in UTF-8 here and stored as UTF-16 with a byte-order mark.
 #include "Demo.h"
 
+#include <string>
+
 #include "content/Utf16Text.h"
+#include "game/minigame/SafeCombination.h"
 
 namespace {
 
@@ -39,7 +42,10 @@ const char* kLanguageText = R"([menu]
 <helptext_1>Find the things on the list. Click them when you see them.^
 <helptext_2>Things you pick up go into the bag. Click one, then click where it belongs. When you are stuck, the hint shows the way once its bar is more than half full.^
 <jeszcze_raz>Try again^
-[/help]
+)";
+
+// The rest of the file, after the help texts of the switch boards.
+const char* kLanguageTextAfterHelp = R"([/help]
 
 [chapters]
 <night>Chapter one: The Long Night^
@@ -105,8 +111,20 @@ drawn and played by a program^
 Thank you for playing!^
 )";
 
+// The boards' help pages; the safe's tells the combination the game opens to, as a player can learn it
+// nowhere else.
+std::string switchBoardHelp() {
+    std::string combination;
+    for (int key : RUV::Minigame::kSafeCombination) combination += (combination.empty() ? "" : ", ") + std::to_string(key);
+    return "<grille_1>Each brass knob swings some of the bars of the grille. Swing all six out of the way.^\n"
+           "<safe_1>The harbour master keeps the combination in his logbook: " + combination +
+           ". Press the keys in that order; a wrong key lets them all spring back.^\n";
+}
+
 } // namespace
 
 void writeLanguageFile(Demo& demo) {
-    demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), minigameLanguageText() + kLanguageText));
+    demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), minigameLanguageText() + switchBoardLanguageText() +
+                                                                      kLanguageText + switchBoardHelp() +
+                                                                      kLanguageTextAfterHelp));
 }

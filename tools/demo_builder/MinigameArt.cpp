@@ -93,6 +93,9 @@ ArtFolder minigameInterface(Demo& demo, int height) {
     f.addLayer("help.png", "<static help=fade>", 212, 16, panel(600, 130));
     f.addLayer("help_text.png", "<textarea=helptext help>", 236, 28, Image(460, 100));
     f.addLayer("help_close.png", "<button=close hide=help help>", 712, 92, plate(84, 40, button));
+    // The help pages of the boards that have their own; each stays out of the other boards' interface.
+    f.addLayer("help_grille.png", "<pages=1 lang=grille help minigame=grille>", 212, 16, Image(1, 1));
+    f.addLayer("help_safe.png", "<pages=1 lang=safe help minigame=safe>", 212, 16, Image(1, 1));
 
     f.beginGroup("<xi=mg_spark type=particle lifetime=600ms>");
     f.addLayer("spark.png", "<image>", 0, 0, glint());

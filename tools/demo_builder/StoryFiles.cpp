@@ -30,6 +30,8 @@ const char* kGame =
     "<RunPuzzle=mg_chart Interface=MinigameInterface Chapter=night Help=mg_chart>\n"
     "<RunCheckers=data/mg_draughts Interface=MinigameInterface Chapter=night>\n"
     "<RunMikstury=data/mg_potions Interface=MinigameInterface Chapter=night>\n"
+    "<RunSztaby=MG_R1_sztaby Interface=MinigameInterface Chapter=night Help=grille>\n"
+    "<RunSequence=MG_R4_sejf Interface=MinigameInterface Chapter=night Help=safe>\n"
     "<StopMusic>\n"
     "<UnLoad>\n"
     "<RunText=calm Time=3000 AllowClick Color=c8d8ff Background=night>\n"

@@ -33,6 +33,7 @@ int main(int argc, char** argv) {
     writePierDialog(demo);
     writeSoundsAndMusic(demo);
     writeMinigames(demo);
+    writeSwitchBoards(demo);
     writeStoryProps(demo);
     writeKeyboard(demo);
     if (demo.failures > 0) {
