@@ -38,7 +38,7 @@ int groupHead(int slot) {
 
 } // namespace
 
-VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice) {
+VoiceHandle AllocateVoice(int priority, int channels) {
     ChannelTable& t = Channels();
     if (channels > 2) {
         std::printf("Failure: multichannel voice support limited to %d channels!\n", 2);
@@ -74,8 +74,6 @@ VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice) {
     slot.channelMask = 255;
     t.voices[chosen]->SetChannels(channels);
     unlink(slot);
-    if (voice)
-        *voice = t.voices[chosen].get();
     return VoiceHandle((uint32_t(chosen) << kSerialBits) | slot.serial);
 }
 

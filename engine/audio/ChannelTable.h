@@ -46,7 +46,7 @@ ChannelTable& Channels();
 uint32_t NextSerial();
 // Takes a voice for a sound of `channels` channels at `priority`; NoVoice when every voice plays
 // something more important. On failure prints "Could not allocate channel".
-VoiceHandle AllocateVoice(int priority, int channels, ALVoice** voice = nullptr);
+VoiceHandle AllocateVoice(int priority, int channels);
 // The first slot of the handle's group, or -1 when the handle is stale.
 int ResolveHandle(VoiceHandle handle);
 // Stops every voice of the group containing `slot` and returns them to the free pool.

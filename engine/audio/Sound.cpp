@@ -142,8 +142,7 @@ VoiceHandle Sound::Play(const VolumePair& volume, bool loop, float pitch, int16_
     std::lock_guard<std::recursive_mutex> buffers(bufferMutex_);
     if (!current_)
         return NoVoice;  // released by another thread since IsReady
-    ALVoice* first = nullptr;
-    VoiceHandle handle = AllocateVoice(priority, current_->Channels(), &first);
+    VoiceHandle handle = AllocateVoice(priority, current_->Channels());
     if (handle == NoVoice)
         return NoVoice;
     int index = 0;
