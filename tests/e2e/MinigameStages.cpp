@@ -1,14 +1,14 @@
 #include "MinigameStages.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <thread>
 
+#include "DemoFiles.h"
 #include "LayerSpots.h"
 #include "SaveFileBytes.h"
-#include "DemoFiles.h"
 
 namespace qfe2e {
 
@@ -287,7 +287,8 @@ std::string playCodeBoard(Session& s, const Folder& folder) {
             continue;
         }
         if (result.right == lock.length) return {};
-        std::erase_if(candidates, [&](const Code& c) { return score(c, guess) != std::make_pair(result.right, result.misplaced); });
+        const std::pair<int, int> answer{result.right, result.misplaced};
+        std::erase_if(candidates, [&](const Code& c) { return score(c, guess) != answer; });
         ++row;
     }
     return "the lock never opened\n";

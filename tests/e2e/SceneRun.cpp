@@ -52,7 +52,8 @@ std::string waitForScene(Session& s, std::size_t& from) {
 std::string leaveDemoScene(Session& s, std::size_t from) {
     const std::filesystem::path data = s.workDir / "Data";
     if (std::string problem = waitForScene(s, from); !problem.empty()) return problem;
-    if (std::string problem = clickOne(s, layerSpots(data / "Interface", "textarea", "menu"), "the menu button"); !problem.empty())
+    if (std::string problem = clickOne(s, layerSpots(data / "Interface", "textarea", "menu"), "the menu button");
+        !problem.empty())
         return problem;
     return clickOne(s, layerSpots(data / "Interface", "confirm", "yes"), "the popup's yes");
 }
@@ -67,11 +68,14 @@ std::string playDemoScene(Session& s, std::size_t from) {
     if (!(problem = clickAll(s, cliff)).empty()) return problem;
     std::this_thread::sleep_for(500ms);
     // The key went into the bag: take it to the keyhole; the keeper's line then waits to be closed.
-    if (!(problem = clickOne(s, layerSpots(data / "Interface", "itemarea", "1"), "the first bag slot")).empty()) return problem;
-    if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "object", "keyhole"), "the keyhole")).empty()) return problem;
+    if (!(problem = clickOne(s, layerSpots(data / "Interface", "itemarea", "1"), "the first bag slot")).empty())
+        return problem;
+    if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "object", "keyhole"), "the keyhole")).empty())
+        return problem;
     if (!(problem = clickOne(s, layerSpots(data / "Interface", "hide", "dialog"), "the dialog's close button")).empty())
         return problem;
-    if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "link", "stairs"), "the stairs")).empty()) return problem;
+    if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "link", "stairs"), "the stairs")).empty())
+        return problem;
     if (!(problem = waitForLine(s, "\n Activate 2 \n", from, 10s)).empty()) return "the stairs led nowhere: " + problem;
     std::this_thread::sleep_for(1500ms);
 

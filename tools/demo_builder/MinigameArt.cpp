@@ -1,5 +1,6 @@
 // The minigames' boards: the colour-code boards, the four rings, the torn chart and draughts, plus the
-// interface all minigames share. Every board keeps clear of the interface's corners (hint bottom left, menu bottom right).
+// interface all minigames share. Every board keeps clear of the interface's corners (hint bottom left,
+// menu bottom right).
 #include "Demo.h"
 #include "MinigameArt.h"
 
