@@ -15,7 +15,7 @@ std::string playCodeBoard(Session& s, const std::filesystem::path& folder);
 
 // The demo's minigame steps as the player meets them after the talk on the pier, each played to its
 // end and followed by the save file's step value moving past it. `mastermindLine` is the index of the
-// story line that runs the colour-code lock; the steps follow it in the story's order.
+// story line that runs the colour-code lock; the steps follow it in the story's order, one stage per line.
 std::vector<Stage> minigameStages(int mastermindLine);
 
 } // namespace qfe2e

@@ -114,6 +114,18 @@ TEST(Playthrough, DemoGameFromStartToClose) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// Keeps the story up to line `last` (0-based) and ends it in a long title card, so that the place saved
+// after the last step played stays put while the test reads it.
+void endStoryAfterLine(const qftest::TempDir& dir, int last) {
+    const std::string story = qfe2e::readBytes(dir.path() / "Data" / "game.txt");
+    size_t end = 0;
+    for (int i = 0; i <= last && end < story.size(); ++i) {
+        const size_t lineEnd = story.find('\n', end);
+        end = lineEnd == std::string::npos ? story.size() : lineEnd + 1;
+    }
+    dir.write("Data/game.txt", story.substr(0, end) + "<RunText=calm Time=600000 AllowClick>\n");
+}
+
 // The minigame steps, from the colour-code lock that follows the talk on the pier: a profile whose
 // saved place is that line continues there.
 TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
@@ -125,6 +137,8 @@ TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
     const size_t at = story.find("<RunMastermind=");
     ASSERT_NE(at, std::string::npos);
     const int line = int(std::count(story.begin(), story.begin() + std::ptrdiff_t(at), '\n'));
+    std::vector<Stage> minigames = qfe2e::minigameStages(line);
+    endStoryAfterLine(dir, line + int(minigames.size()) - 1);
     qfe2e::MenuLayout layout(dir.path());
     Session session;
     const std::string problem = qfe2e::startAsTester(session, dir.path(), line);
@@ -138,7 +152,7 @@ TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
     resume.timeout = 30s;
     stages.push_back(resume);
 
-    for (Stage& stage : qfe2e::minigameStages(line)) stages.push_back(std::move(stage));
+    for (Stage& stage : minigames) stages.push_back(std::move(stage));
     stages.push_back(qfe2e::closeWindowStage());
 
     const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");

@@ -55,7 +55,13 @@ std::string leaveDemoScene(Session& s, std::size_t from) {
     if (std::string problem = clickOne(s, layerSpots(data / "Interface", "textarea", "menu"), "the menu button");
         !problem.empty())
         return problem;
-    return clickOne(s, layerSpots(data / "Interface", "confirm", "yes"), "the popup's yes");
+    // The answer counts only once the popup has faded in; a slow machine takes its time.
+    const std::vector<LayerSpot> yes = layerSpots(data / "Interface", "confirm", "yes");
+    if (yes.empty()) return "the demo's layers have no popup's yes\n";
+    if (std::string problem = awaitLayer(s, yes.front(), 1, yes.front().box.h / 2, "the popup's yes", 15s);
+        !problem.empty())
+        return problem;
+    return clickOne(s, yes, "the popup's yes");
 }
 
 std::string playDemoScene(Session& s, std::size_t from) {
