@@ -38,16 +38,22 @@ std::string awaitLine(Session& s, const std::string& line, std::size_t& from, st
     return {};
 }
 
+} // namespace
+
 // The board is on screen once the layer's left edge shows (two pixels in, halfway down).
-std::string awaitBoard(Session& s, const Folder& folder, const std::string& key, const std::string& value = "") {
+std::string awaitBoard(Session& s, const Folder& folder, const std::string& key, const std::string& value) {
     const std::vector<LayerSpot> found = layerSpots(folder, key, value);
     if (found.empty()) return folder.filename().string() + " has no layer " + key + "\n";
     return awaitLayer(s, found.front(), 2, found.front().box.h / 2, folder.filename().string() + "'s board", 60s);
 }
 
+namespace {
+
 // ---- the interface over every minigame ----
 
 Folder minigameInterface(Session& s) { return s.workDir / "Data" / "MinigameInterface"; }
+
+} // namespace
 
 // Closes the interface's help or dialog box with its close button once the box is up.
 std::string closeBox(Session& s, const std::string& pane) {
@@ -71,6 +77,8 @@ std::string closeBox(Session& s, const std::string& pane) {
     }
     return "the " + pane + " box would not close\n";
 }
+
+namespace {
 
 // Presses the hint button once the hint bar is more than half full, as a player who waits for it does;
 // the bar then drops below half.
@@ -336,6 +344,8 @@ std::string playDraughts(Session& s, const Folder& folder, const std::vector<Mov
     return {};
 }
 
+} // namespace
+
 // A minigame step played by `play`; it ends with the console's `ending` line (when given) and the
 // position saved as `step`.
 Stage minigameStage(const std::string& name, const std::function<std::string(Session&)>& play,
@@ -349,6 +359,8 @@ Stage minigameStage(const std::string& name, const std::function<std::string(Ses
     stage.timeout = timeout;
     return stage;
 }
+
+namespace {
 
 // The board of `folder` is up once the layer found by `key` shows; then `play` finishes it.
 std::function<std::string(Session&)> onBoard(const std::string& folder, const std::string& key,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "DemoFiles.h"
 #include "MenuLayout.h"
@@ -11,6 +12,7 @@
 #include "MinigameStages.h"
 #include "Playthrough.h"
 #include "SaveFileBytes.h"
+#include "ScreenMinigameStages.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -126,19 +128,19 @@ void endStoryAfterLine(const qftest::TempDir& dir, int last) {
     dir.write("Data/game.txt", story.substr(0, end) + "<RunText=calm Time=600000 AllowClick>\n");
 }
 
-// The minigame steps, from the colour-code lock that follows the talk on the pier: a profile whose
-// saved place is that line continues there.
-TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+// Plays the story from the line that runs `stepKey` (`where`, for the stage names), seeded as the
+// profile's saved place, through the stages `stagesFrom` gives for that line, and closes the window.
+void playFromLine(const std::string& stepKey, const std::string& where,
+                  const std::function<std::vector<Stage>(int)>& stagesFrom) {
     qftest::TempDir dir;
     std::string failure;
     ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
     const std::string story = qfe2e::readBytes(dir.path() / "Data" / "game.txt");
-    const size_t at = story.find("<RunMastermind=");
+    const size_t at = story.find(stepKey);
     ASSERT_NE(at, std::string::npos);
     const int line = int(std::count(story.begin(), story.begin() + std::ptrdiff_t(at), '\n'));
-    std::vector<Stage> minigames = qfe2e::minigameStages(line);
-    endStoryAfterLine(dir, line + int(minigames.size()) - 1);
+    std::vector<Stage> steps = stagesFrom(line);
+    endStoryAfterLine(dir, line + int(steps.size()) - 1);
     qfe2e::MenuLayout layout(dir.path());
     Session session;
     const std::string problem = qfe2e::startAsTester(session, dir.path(), line);
@@ -146,17 +148,30 @@ TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
 
     std::vector<Stage> stages = {qfe2e::startScreenStage(layout)};
     Stage resume;
-    resume.name = "continue resumes at the harbour lock";
+    resume.name = "continue resumes at " + where;
     resume.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
     resume.consoleLines = {"-------- Loaded line " + std::to_string(line) + "!"};
     resume.timeout = 30s;
     stages.push_back(resume);
 
-    for (Stage& stage : minigames) stages.push_back(std::move(stage));
+    for (Stage& stage : steps) stages.push_back(std::move(stage));
     stages.push_back(qfe2e::closeWindowStage());
 
     const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");
     EXPECT_TRUE(report.empty()) << report;
+}
+
+// The minigame steps, from the colour-code lock that follows the talk on the pier: a profile whose
+// saved place is that line continues there.
+TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    playFromLine("<RunMastermind=", "the harbour lock", qfe2e::minigameStages);
+}
+
+// The switch boards, from the cellar grille that follows the potion shelf.
+TEST(Playthrough, SwitchBoardStepsFromTheGrilleOn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    playFromLine("<RunSztaby=", "the cellar grille", qfe2e::switchBoardStages);
 }
 
 } // namespace
