@@ -272,7 +272,8 @@ TEST_F(DemoBuilder, MenuScreensCarryTheControlsTheFrontEndAddresses) {
 
 TEST_F(DemoBuilder, MenuScreensStayWholeOnTheWideScreens) {
     // In the wide display modes the screens are 576 pixels high; controls snapped to the middle move up
-    // by half the difference, and the background is chosen by resolution.
+    // by half the difference, unsnapped ones (the probe in the corner) stay, and the background is chosen
+    // by resolution.
     for (const char* screen : kArtFolders) {
         if (!std::string(screen).starts_with("menu/") || std::string(screen) == "menu/optionsf") continue;
         SCOPED_TRACE(screen);
@@ -286,8 +287,10 @@ TEST_F(DemoBuilder, MenuScreensStayWholeOnTheWideScreens) {
                 continue;
             }
             if (group.size() == 0) continue;
-            ASSERT_TRUE(group.has("snap", "middle")) << layer.groupPath;
-            int top = layer.top + (576 - 768) / 2;
+            int shift = 0;
+            if (group.has("snap", "middle")) shift = (576 - 768) / 2;
+            else ASSERT_FALSE(group.has("snap")) << layer.groupPath << ": a snap this check does not know";
+            int top = layer.top + shift;
             EXPECT_TRUE(top >= 0 && top + layer.height <= 576) << layer.file << " leaves the wide screen";
         }
         EXPECT_TRUE(wideBackground);

@@ -30,7 +30,7 @@ using RUV::Loading::BlankScreen;
 using RUV::Loading::SlowDotsScreen;
 
 constexpr uint32_t White = 0xFFFFFFFF, Red = 0xFFFF0000, Green = 0xFF00FF00, Blue = 0xFF0000FF,
-                   Yellow = 0xFFFFFF00, Magenta = 0xFFFF00FF;
+                   Yellow = 0xFFFFFF00;
 
 std::string solidPng(int width, int height, uint32_t argb) {
     return qfcontent::encodePng(qfcontent::Image(width, height, argb));
