@@ -5,7 +5,9 @@
 
 #include "game/minigame/Checkers.h"
 #include "game/minigame/Circles.h"
+#include "game/minigame/Kurz.h"
 #include "game/minigame/Mastermind.h"
+#include "game/minigame/Monitory.h"
 #include "game/minigame/PendingMinigame.h"
 #include "game/minigame/Puzzle.h"
 #include "game/minigame/Sequence.h"
@@ -26,6 +28,8 @@ std::unique_ptr<IGameItem> makeMinigame(const std::string& name) {
     if (name == "Mikstury") return std::make_unique<Mikstury>();
     if (name == "Sztaby") return std::make_unique<Sztaby>();
     if (name == "Sequence") return std::make_unique<Sequence>();
+    if (name == "Monitory") return std::make_unique<Monitory>();
+    if (name == "Kurz") return std::make_unique<Kurz>();
     return std::make_unique<PendingMinigame>(name);
 }
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/Input.h"
+#include "game/scene/SceneInterface.h"
 #include "gui/ScreenManager.h"
 
 namespace RUV::Minigame {
@@ -26,6 +28,16 @@ std::vector<std::string> NumberedControls(const std::string& name, int count) {
     std::vector<std::string> names;
     for (int k = 1; k <= count; ++k) names.push_back(name + std::to_string(k));
     return names;
+}
+
+void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface) {
+    const bool overInterface = interface.overInterface();
+    if (overInterface || interface.modalOpen()) {
+        screens.update(-1.0f, -1.0f, 0);
+    } else {
+        screens.update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
+    }
+    screens.draw();
 }
 
 } // namespace RUV::Minigame

@@ -4,6 +4,10 @@
 
 class ScreenManager;
 
+namespace RUV {
+class SceneInterface;
+}
+
 namespace RUV::Minigame {
 
 // Whether the board screen at `folder` loaded and holds every control in `controls` (names after
@@ -15,5 +19,9 @@ bool BoardReady(ScreenManager& screens, const std::string& folder, const std::st
 
 // "name1" ... "name<count>": the numbered controls of a board.
 std::vector<std::string> NumberedControls(const std::string& name, int count);
+
+// The interface's input step, then one update of the board with the pointer, and its drawing. While
+// the interface has the pointer or a modal pane is open, the board sees the pointer nowhere and unpressed.
+void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface);
 
 } // namespace RUV::Minigame

@@ -93,14 +93,7 @@ void Waga::showPictures(Tilt tilt) {
 void Waga::frame() {
     SoundManager::Instance().update();
     if (finished_) return;
-    const bool overInterface = interface_.overInterface();
-    if (overInterface || interface_.modalOpen()) {
-        // The interface has the pointer; the board sees it nowhere and unpressed.
-        screens_->update(-1.0f, -1.0f, 0);
-    } else {
-        screens_->update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
-    }
-    screens_->draw();
+    UpdateBoardScreen(*screens_, interface_);
     Screen* board = screens_->current();
     const bool shown = board && board->state() == Screen::Shown;
 

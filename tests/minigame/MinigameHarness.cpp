@@ -81,9 +81,16 @@ public:
             writeTone(root->path() / "Data/Sounds" / (std::string(tag) + ".ogg"), frequency);
         }
         sections["menu"] = {{"confirm", "Leave?"}};
+        // The front end's help section: the line a wrong move queues and the help pages of the pick.
+        sections["help"] = {{"jeszcze_raz", "Try once more."}, {"kurz_1", "Pick the key."}, {"kurz_2", "Only one fits."}};
         writeLanguageFile();
         RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
+        RUV::GlobalLanguageTable().readFile();
+        RUV::GlobalLanguageTable().loadSection("help");
+        RUV::GlobalLanguageTable().releaseFile();
         ASSERT_TRUE(interfaceFolder().write(root->path() / "data" / kInterface));
+        // The same panes for the wide art, which reads the folder with "_169" appended.
+        ASSERT_TRUE(interfaceFolder().write(root->path() / "data" / (std::string(kInterface) + "_169")));
         ASSERT_TRUE(qftest::startRender());
         ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
         ASSERT_TRUE(Kest3::SoundInit());
@@ -129,6 +136,13 @@ qfcontent::Image disc(int size, qfcontent::Argb colour) {
     qfcontent::Image img(size, size);
     qfcontent::fillCircle(img, size / 2.0f, size / 2.0f, size / 2.0f - 1, colour);
     return img;
+}
+
+int soundsStarted(const std::string& console, const std::string& tag) {
+    const std::string line = "sound tag:" + tag + "\n";
+    int count = 0;
+    for (std::size_t at = console.find(line); at != std::string::npos; at = console.find(line, at + 1)) ++count;
+    return count;
 }
 
 RUV::IGameItem::StartArgs Run::args() const {

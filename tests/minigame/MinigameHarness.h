@@ -38,6 +38,8 @@ void addLanguageSection(const std::string& name, const std::vector<std::pair<std
 
 qfcontent::Image solid(int width, int height, qfcontent::Argb colour);
 qfcontent::Image disc(int size, qfcontent::Argb colour);
+// How often the console shows that the sound of `tag` was started.
+int soundsStarted(const std::string& console, const std::string& tag);
 
 struct Run {
     std::string main;

@@ -30,7 +30,7 @@ TEST(MinigameRegistration, AllTwelveUnderTheirStepAndBareNames) {
 TEST(MinigameRegistration, AMinigameNotBuiltYetSaysSoAndLetsTheStoryGoOn) {
     RUV::StoryRegistry registry;
     RUV::Minigame::RegisterMinigames(registry);
-    RUV::IGameItem& pending = *registry.find("RunMonitory");
+    RUV::IGameItem& pending = *registry.find("RunSkradanie2");
     qftest::CaptureStdout capture;
     RUV::IGameItem::StartArgs args;
     args.main = "MG_cameras";
@@ -38,5 +38,5 @@ TEST(MinigameRegistration, AMinigameNotBuiltYetSaysSoAndLetsTheStoryGoOn) {
     EXPECT_TRUE(pending.isFinished());
     EXPECT_FALSE(pending.leaveRequested());
     pending.destroy();
-    EXPECT_NE(capture.text().find("[MINIGAME] Monitory (MG_cameras) is not available in this build"), std::string::npos);
+    EXPECT_NE(capture.text().find("[MINIGAME] Skradanie2 (MG_cameras) is not available in this build"), std::string::npos);
 }

@@ -8,8 +8,8 @@
 namespace mgtest {
 
 void addButton(qfcontent::ArtFolder& f, const std::string& name, int x, int y, int w, int h, qfcontent::Argb colour,
-               qfcontent::Argb disabled) {
-    f.beginGroup("<button name=" + name + ">");
+               qfcontent::Argb disabled, const std::string& link) {
+    f.beginGroup("<button name=" + name + (link.empty() ? "" : " link=" + link) + ">");
     f.addLayer(name + "_n.png", "<normal>", x, y, solid(w, h, colour));
     f.addLayer(name + "_d.png", "<disabled>", x, y, solid(w, h, disabled));
     f.endGroup();

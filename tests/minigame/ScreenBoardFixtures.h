@@ -8,8 +8,9 @@
 
 namespace mgtest {
 
+// With a `link`, releasing the button goes to that sibling screen of the board.
 void addButton(qfcontent::ArtFolder& f, const std::string& name, int x, int y, int w, int h, qfcontent::Argb colour,
-               qfcontent::Argb disabled);
+               qfcontent::Argb disabled, const std::string& link = "");
 void addPicture(qfcontent::ArtFolder& f, const std::string& name, int x, int y, const qfcontent::Image& image);
 
 // Starts a fresh minigame with the main argument and runs a frame: it must print `line`, be finished
