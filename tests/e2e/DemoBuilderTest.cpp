@@ -44,7 +44,10 @@ const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_p
                                    "Lighthouse", "Interface", "Interface_169", "MinigameInterface",
                                    "MinigameInterface_169", "mg_code", "mg_code_169", "mg_chest", "mg_chest_169",
                                    "mg_rings", "mg_rings_169", "mg_chart", "mg_chart_169", "mg_draughts", "mg_potions",
-                                   "MG_R1_sztaby", "MG_R1_sztaby_169", "MG_R4_sejf", "MG_R4_sejf_169"};
+                                   "MG_R1_sztaby", "MG_R1_sztaby_169", "MG_R4_sejf", "MG_R4_sejf_169",
+                                   "MG_R4_monitor", "MG_R4_monitor_169", "MG_R1_miecz", "MG_R1_miecz_169",
+                                   "MG_R1_moneta", "MG_R1_moneta_169", "MG_R1_pierscien", "MG_R1_pierscien_169",
+                                   "MG_R1_klucz", "MG_R1_klucz_169"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -97,7 +100,7 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"menu", {"profi", "del_prof", "yes", "no", "back", "c", "exit", "credits", "options", "change", "game",
                   "continue", "pro", "in", "ok", "music", "sound", "fullscreen", "p43", "p54", "p169", "p1610",
                   "delete", "s", "emptyslot", "confirm"}},
-        {"help", {"helptext_1", "jeszcze_raz", "grille_1", "safe_1"}},
+        {"help", {"helptext_1", "jeszcze_raz", "grille_1", "safe_1", "monitor_1", "kurz_1", "kurz_2"}},
         {"chapters", {"night"}},
         {"runtext", {"welcome", "storm", "horn", "calm", "dawn"}},
         {"loadscr", {"loading"}},
@@ -305,7 +308,8 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
     const std::set<std::string> steps = {"RunAdventure", "RunDialog", "RunText", "RunMusic", "StopMusic",
                                          "SetBackground", "PreLoad", "UnLoad", "RunSound", "RunImage", "EndGame",
                                          "RunMastermind", "RunCircles", "RunPuzzle", "RunCheckers", "RunMikstury",
-                                         "RunSztaby", "RunSequence"};
+                                         "RunSztaby", "RunSequence",
+                                         "RunMonitory", "RunKurz"};
     std::set<std::string> used;
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
@@ -347,7 +351,7 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                     EXPECT_TRUE(std::filesystem::exists(data(folder.substr(5)) / "layers_PK.txt")) << folder;
                 }
             }
-            for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles", "RunPuzzle"}) {
+            for (const char* key : {"RunAdventure", "RunMastermind", "RunCircles", "RunPuzzle", "RunKurz"}) {
                 if (p.has(key)) {
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
                     EXPECT_TRUE(std::filesystem::exists(data(p.get("Interface")) / "layers_PK.txt"));
@@ -359,6 +363,16 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key)) / "layers_PK.txt"));
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key) + "_169") / "layers_PK.txt"));
                 }
+            }
+            // The camera desk always reads its own folder, whatever the line names.
+            if (p.has("RunMonitory")) {
+                EXPECT_TRUE(std::filesystem::exists(data("MG_R4_monitor") / "layers_PK.txt"));
+                for (const char* sound : {"keypadwrong", "codeok", "keypad2", "recordingswtich", "cameraswitch"})
+                    EXPECT_TRUE(std::filesystem::exists(data("Sounds/" + std::string(sound) + ".ogg"))) << sound;
+            }
+            if (p.has("RunKurz")) {
+                for (const char* sound : {"dobry_miecz", "zly_miecz", "dobry_klucz", "zly_klucz"})
+                    EXPECT_TRUE(std::filesystem::exists(data("Sounds/" + std::string(sound) + ".ogg"))) << sound;
             }
             // The draughts pair takes its folder as written, "data/" included.
             for (const char* key : {"RunCheckers", "RunMikstury"}) {

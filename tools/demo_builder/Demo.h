@@ -32,5 +32,14 @@ void writeSwitchBoards(Demo& demo);
 // The minigames' language sections, written into Data/lang.txt with the rest.
 std::string minigameLanguageText();
 std::string switchBoardLanguageText();
+// Texts a board adds to Data/lang.txt: entries of the [help] section and sections of its own.
+struct BoardTexts {
+    std::string help;
+    std::string sections;
+};
+void writeMonitorDesk(Demo& demo);
+BoardTexts monitorDeskTexts();
+void writeSwordRows(Demo& demo);
+BoardTexts swordRowsTexts();
 void writeStoryProps(Demo& demo);
 void writeKeyboard(Demo& demo);

@@ -124,7 +124,14 @@ std::string switchBoardHelp() {
 } // namespace
 
 void writeLanguageFile(Demo& demo) {
+    // The boards' help pages join the one [help] section (the game reads only the first section of a
+    // name); their own sections go before it.
+    std::string help = switchBoardHelp(), sections;
+    for (const BoardTexts& board : {monitorDeskTexts(), swordRowsTexts()}) {
+        help += board.help;
+        sections += board.sections;
+    }
     demo.check(qfcontent::writeUtf16LeText(demo.data("lang.txt"), minigameLanguageText() + switchBoardLanguageText() +
-                                                                      kLanguageText + switchBoardHelp() +
+                                                                      sections + kLanguageText + help +
                                                                       kLanguageTextAfterHelp));
 }

@@ -97,6 +97,8 @@ ArtFolder minigameInterface(Demo& demo, int height) {
     // The help pages of the boards that have their own; each stays out of the other boards' interface.
     f.addLayer("help_grille.png", "<pages=1 lang=grille help minigame=grille>", 212, 16, Image(1, 1));
     f.addLayer("help_safe.png", "<pages=1 lang=safe help minigame=safe>", 212, 16, Image(1, 1));
+    // The camera desk's help set reads its own page, the one that tells the keypad code.
+    f.addLayer("help_monitor.png", "<lang=monitor help minigame=monitor>", 212, 16, Image(1, 1));
 
     f.beginGroup("<xi=mg_spark type=particle lifetime=600ms>");
     f.addLayer("spark.png", "<image>", 0, 0, glint());

@@ -32,6 +32,8 @@ const char* kGame =
     "<RunMikstury=data/mg_potions Interface=MinigameInterface Chapter=night>\n"
     "<RunSztaby=MG_R1_sztaby Interface=MinigameInterface Chapter=night Help=grille>\n"
     "<RunSequence=MG_R4_sejf Interface=MinigameInterface Chapter=night Help=safe>\n"
+    "<RunMonitory=MG_R4_monitor Interface=MinigameInterface Chapter=night Help=monitor>\n"
+    "<RunKurz=MG_R1_miecz Interface=MinigameInterface Chapter=night>\n"
     "<StopMusic>\n"
     "<UnLoad>\n"
     "<RunText=calm Time=3000 AllowClick Color=c8d8ff Background=night>\n"

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     writeSoundsAndMusic(demo);
     writeMinigames(demo);
     writeSwitchBoards(demo);
+    writeMonitorDesk(demo);
+    writeSwordRows(demo);
     writeStoryProps(demo);
     writeKeyboard(demo);
     if (demo.failures > 0) {
