@@ -74,7 +74,7 @@ Image sword(int variant) {
     fillRoundedRect(img, 14, 48, 72, 14, 5, kDarkGold);
     fillRoundedRect(img, 44, 12, 12, 38, 4, argb(255, 96, 60, 36));
     fillCircle(img, 50, 10, 9, kDarkGold);
-    engrave(img, 50, 55, 6, variant, kGold);
+    engrave(img, 50, 55, 6, variant, argb(255, 255, 244, 200));
     return img;
 }
 
