@@ -172,7 +172,7 @@ TEST_F(KurzRun, AWrongKeySendsThePlayerBackToTheFirstDoorOnceTheDialogIsClosed) 
     EXPECT_TRUE(game_.reloadPending());
     const auto& lines = game_.interface().dialogQueue().lines;
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back().text, u"Try once more.");
+    EXPECT_EQ(lines.back().text, u"Try again");
     EXPECT_EQ(lines.back().speaker, "L1");
     for (int n = 0; n < 20; ++n) mgtest::frame(game_);
     EXPECT_EQ(game_.screens()->currentName(), kDoor + "3") << "the door stays while the line is shown";

@@ -82,7 +82,7 @@ public:
         }
         sections["menu"] = {{"confirm", "Leave?"}};
         // The front end's help section: the line a wrong move queues and the help pages of the pick.
-        sections["help"] = {{"jeszcze_raz", "Try once more."}, {"kurz_1", "Pick the key."}, {"kurz_2", "Only one fits."}};
+        sections["help"] = {{"jeszcze_raz", "Try again"}, {"kurz_1", "Pick the key."}, {"kurz_2", "Only one fits."}};
         writeLanguageFile();
         RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
         RUV::GlobalLanguageTable().readFile();

@@ -183,7 +183,7 @@ TEST_F(MonitoryRun, AWrongKeyReleasesTheKeypadWithAWarningAndALine) {
         EXPECT_LT(press, warning) << "the key sounds first, then the warning";
         const auto& lines = game_.interface().dialogQueue().lines;
         ASSERT_FALSE(lines.empty());
-        EXPECT_EQ(lines.back().text, u"Try once more.");
+        EXPECT_EQ(lines.back().text, u"Try again");
         EXPECT_EQ(lines.back().speaker, "L4");
         for (int n = 0; n < 30; ++n) mgtest::frame(game_);
         const auto screen = mgtest::grab(game_);
