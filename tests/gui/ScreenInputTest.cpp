@@ -7,6 +7,7 @@
 #include "GuiHarness.h"
 #include "engine/platform/Input.h"
 #include "gui/ScreenManager.h"
+#include "support/DrivenInput.h"
 #include "support/TempDir.h"
 
 using guitest::paintedScreen;
@@ -48,21 +49,29 @@ TEST_F(ScreenInput, ClickedLinkGoesThroughLeavingLeftEnteringShownWithTheFadeCol
     const std::string pathA = write(a, "a");
     write(paintedScreen(kBlue), "b");
     ScreenManager manager;
-    showFirst(manager, pathA);
+    // The clock moves 20 ms a frame, so every fade spans several frames however slow the machine is.
+    qftest::startFakeClock(1000);
+    auto step = [&manager] {
+        qftest::advanceClock(20);
+        return guitest::frameAndGrab(manager);
+    };
+    manager.goTo(pathA, true);
+    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) step();
+    ASSERT_EQ(manager.currentState(), Screen::Shown);
 
-    // Every frame from the press on is watched: on a slow machine the fade-out can end one frame after
-    // the click.
     guitest::pointerDown(150, 120);
-    guitest::frames(manager, 2);
+    step();
+    step();
     guitest::pointerUp(150, 120);
     std::vector<int> states{manager.currentState()};
     bool sawWhite = false, sawBlue = false;
     for (int i = 0; i < 2000 && !(manager.currentName() == "b" && manager.currentState() == Screen::Shown); ++i) {
-        std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
+        std::vector<uint32_t> pixels = step();
         if (manager.currentState() != states.back()) states.push_back(manager.currentState());
         if (manager.currentState() == Screen::Left) sawWhite = guitest::nearRgb(pixels, 512, 384, 0xFFFFFF, 8);
         if (manager.currentState() == Screen::Shown) sawBlue = guitest::nearRgb(pixels, 512, 384, kBlue & 0xFFFFFF);
     }
+    qftest::stopFakeClock();
     EXPECT_EQ(states,
               (std::vector<int>{Screen::Shown, Screen::Leaving, Screen::Left, Screen::Entering, Screen::Shown}));
     EXPECT_TRUE(sawWhite) << "the left screen is covered by its fade-out colour";
