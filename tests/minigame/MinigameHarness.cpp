@@ -98,6 +98,8 @@ public:
     }
     void TearDown() override {
         RUV::SoundManager::Instance().unregisterAll();
+        // OpenAL's own clean-up at exit aborts when it finds the device still open.
+        Kest3::SoundShutdown();
         delete workingDir;
         delete root;
     }
