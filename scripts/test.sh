@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the normal build (g++), then the ASan+UBSan build (clang, so
-# a second compiler checks the code too), then a short run of each libFuzzer target. Warnings are
+# a second compiler checks the code too) that also links the libFuzzer targets, then a short run of each. Warnings are
 # errors in all of them. Tests that need a window run on one virtual X screen with Mesa's software GL;
 # sound tests use OpenAL Soft's null or file-writing output. Every ctest run fails when it finds no
 # test, so a build that silently left the tests out cannot pass.
@@ -18,23 +18,22 @@ cmake -S . -B build "${normal_build_options[@]}"
 cmake --build build -j "$jobs"
 "${xvfb[@]}" ctest --test-dir build --no-tests=error --output-on-failure -j "$jobs"
 
-echo "== ASan+UBSan build (clang) =="
+echo "== ASan+UBSan build (clang), with the libFuzzer targets =="
+# One clang build serves both: the libraries carry the fuzzers' coverage instrumentation, which the
+# tests' sanitizer runtime answers with its own empty callbacks, so the code is compiled once.
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=ON -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_FUZZ=OFF
+  -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=ON -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_FUZZ=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   "${xvfb[@]}" ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs"
 
-echo "== fuzz targets (clang libFuzzer, short runs) =="
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=OFF -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=OFF -DQF_TSAN=OFF -DQF_FUZZ=ON
-cmake --build build-fuzz -j "$jobs"
-targets=(build-fuzz/fuzz/fuzz_*)
+echo "== fuzz targets (short runs) =="
+targets=(build-asan/fuzz/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "no fuzz target was built"; exit 1; }
 for target in "${targets[@]}"; do
   [ -x "$target" ] || continue
   # Absolute paths: a target may change its working directory (the save reader works in one).
-  corpus="$PWD/build-fuzz/corpus/$(basename "$target")"
+  corpus="$PWD/build-asan/corpus/$(basename "$target")"
   mkdir -p "$corpus"
   seeds="$PWD/fuzz/seeds/$(basename "$target")"
   [ -d "$seeds" ] || seeds=""
