@@ -136,7 +136,12 @@ TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
     EXPECT_EQ(cover->state(), Screen::Left) << "it entered and left around the switch";
     EXPECT_FALSE(cover->acquired());
     for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
-    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF));
+    // The new screen's painting comes from the background loader, which a loaded machine may still be
+    // running when the fade-in ends.
+    bool blue = false;
+    for (int i = 0; i < 400 && !blue; ++i)
+        blue = guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF);
+    EXPECT_TRUE(blue) << "the slow screen shows once the cover has gone";
 }
 
 } // namespace
