@@ -15,7 +15,7 @@ using namespace qfcontent;
 
 namespace {
 
-constexpr Argb kRim = argb(255, 236, 214, 160), kIron = argb(255, 58, 60, 66), kIronLight = argb(255, 120, 124, 132),
+constexpr Argb kIron = argb(255, 58, 60, 66), kIronLight = argb(255, 120, 124, 132),
                kBrass = argb(255, 196, 156, 70), kBrassDark = argb(255, 120, 90, 36), kSteel = argb(255, 96, 104, 112),
                kGlow = argb(255, 255, 226, 120);
 
