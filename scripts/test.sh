@@ -30,15 +30,28 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== fuzz targets (short runs) =="
 targets=(build-asan/fuzz/fuzz_*)
 [ -x "${targets[0]}" ] || { echo "no fuzz target was built"; exit 1; }
-for target in "${targets[@]}"; do
-  [ -x "$target" ] || continue
+fuzz() {
+  local target=$1 name
+  name=$(basename "$target")
   # Absolute paths: a target may change its working directory (the save reader works in one).
-  corpus="$PWD/build-asan/corpus/$(basename "$target")"
+  local corpus="$PWD/build-asan/corpus/$name" seeds="$PWD/fuzz/seeds/$name"
   mkdir -p "$corpus"
-  seeds="$PWD/fuzz/seeds/$(basename "$target")"
   [ -d "$seeds" ] || seeds=""
   ASAN_OPTIONS=detect_leaks=0 "$target" -max_total_time="${QF_FUZZ_SECONDS:-15}" -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=0 "$corpus" $seeds > "$corpus.log" 2>&1 \
-    || { echo "fuzz target $(basename "$target") failed:"; tail -n 40 "$corpus.log"; exit 1; }
-  echo "fuzz $(basename "$target"): ok"
+    || { echo "fuzz target $name failed:"; tail -n 40 "$corpus.log"; return 1; }
+  echo "fuzz $name: ok"
+}
+# One target per core at a time; each runs single-threaded.
+running=() failed=0
+for target in "${targets[@]}"; do
+  [ -x "$target" ] || continue
+  fuzz "$target" &
+  running+=($!)
+  if [ ${#running[@]} -ge "$jobs" ]; then
+    wait "${running[0]}" || failed=1
+    running=("${running[@]:1}")
+  fi
 done
+for pid in "${running[@]}"; do wait "$pid" || failed=1; done
+[ "$failed" = 0 ] || { echo "a fuzz target failed"; exit 1; }
