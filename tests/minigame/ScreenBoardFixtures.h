@@ -3,8 +3,11 @@
 // push buttons with a normal and a disabled ("pressed in") picture, and named plain pictures.
 #include <string>
 
+#include "MinigameHarness.h"
 #include "content/ArtFolder.h"
 #include "game/IGameItem.h"
+#include "gui/Screen.h"
+#include "gui/ScreenManager.h"
 
 namespace mgtest {
 
@@ -16,5 +19,13 @@ void addPicture(qfcontent::ArtFolder& f, const std::string& name, int x, int y, 
 // Starts a fresh minigame with the main argument and runs a frame: it must print `line`, be finished
 // at once and leave the story going on.
 void expectSkipped(RUV::IGameItem& game, const std::string& main, bool wide, const std::string& line);
+
+// Runs frames until the minigame's current board screen has faded in.
+template <class Game> bool runUntilBoardShown(Game& game) {
+    return runUntil(game, [&game] {
+        const Screen* screen = game.screens()->current();
+        return screen && screen->state() == Screen::Shown;
+    });
+}
 
 } // namespace mgtest

@@ -90,10 +90,7 @@ protected:
         mgtest::Run run{.main = std::string("Data/") + b.art};
         game_.start(run.args());
         started_ = true;
-        EXPECT_TRUE(mgtest::runUntil(game_, [&] {
-            Screen* screen = game_.screens()->current();
-            return screen && screen->state() == Screen::Shown;
-        }));
+        EXPECT_TRUE(mgtest::runUntilBoardShown(game_));
         if (b.art == kBricks.art) {
             EXPECT_TRUE(waitForPane(RUV::SceneInterface::Dialog));
             EXPECT_EQ(lastLine(), u"Some bricks are loose");

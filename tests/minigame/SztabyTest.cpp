@@ -73,10 +73,7 @@ protected:
         mgtest::Run run{.main = set.main};
         game_.start(run.args());
         started_ = true;
-        EXPECT_TRUE(mgtest::runUntil(game_, [&] {
-            Screen* screen = game_.screens()->current();
-            return screen && screen->state() == Screen::Shown;
-        }));
+        EXPECT_TRUE(mgtest::runUntilBoardShown(game_));
         if (!set.mirrors) mgtest::closeHelp(game_);
         return out.text();
     }

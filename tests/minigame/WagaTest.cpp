@@ -75,10 +75,7 @@ protected:
         mgtest::Run run{.main = "anything at all"};
         game_.start(run.args());
         started_ = true;
-        ASSERT_TRUE(mgtest::runUntil(game_, [&] {
-            Screen* screen = game_.screens()->current();
-            return screen && screen->state() == Screen::Shown;
-        }));
+        ASSERT_TRUE(mgtest::runUntilBoardShown(game_));
         mgtest::closeHelp(game_);
     }
     // The screen reports a button's click at the update after the one that saw the release.
