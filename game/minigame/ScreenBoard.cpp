@@ -30,9 +30,10 @@ std::vector<std::string> NumberedControls(const std::string& name, int count) {
     return names;
 }
 
-void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface) {
+void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface, bool boardLocked) {
+    // The input step runs every frame, whatever else keeps the pointer off the board.
     const bool overInterface = interface.overInterface();
-    if (overInterface || interface.modalOpen()) {
+    if (boardLocked || overInterface || interface.modalOpen()) {
         screens.update(-1.0f, -1.0f, 0);
     } else {
         screens.update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));

@@ -21,7 +21,8 @@ bool BoardReady(ScreenManager& screens, const std::string& folder, const std::st
 std::vector<std::string> NumberedControls(const std::string& name, int count);
 
 // The interface's input step, then one update of the board with the pointer, and its drawing. While
-// the interface has the pointer or a modal pane is open, the board sees the pointer nowhere and unpressed.
-void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface);
+// the interface has the pointer, a modal pane is open or the minigame keeps the player's hands off the
+// board (`boardLocked`: solved, or playing a demonstration), the board sees the pointer nowhere and unpressed.
+void UpdateBoardScreen(ScreenManager& screens, SceneInterface& interface, bool boardLocked = false);
 
 } // namespace RUV::Minigame

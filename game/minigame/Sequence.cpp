@@ -115,14 +115,9 @@ void Sequence::frame() {
     if (finished_) return;
     const int64_t now = Now();
     const bool pressedNow = (Kest3::MouseButtons(0) & ~Kest3::MouseButtonsPrev(0)) != 0;
-    const bool overInterface = interface_.overInterface();
+    // The demonstration presses the buttons itself; the player's pointer waits until it ends.
+    UpdateBoardScreen(*screens_, interface_, demoRunning_);
     const bool modal = interface_.modalOpen();
-    if (demoRunning_ || overInterface || modal) {
-        screens_->update(-1.0f, -1.0f, 0);
-    } else {
-        screens_->update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
-    }
-    screens_->draw();
     drawOverlay();
     interface_.frame();
 

@@ -98,16 +98,10 @@ void Sztaby::frame() {
         setupPending_ = false;
         closeAllBars();
     }
-    const bool overInterface = interface_.overInterface();
-    if (solved_ || overInterface || interface_.modalOpen()) {
-        // The interface has the pointer, or the puzzle is done: the board sees it nowhere and unpressed.
-        screens_->update(-1.0f, -1.0f, 0);
-    } else {
-        screens_->update(Kest3::MouseX(0), Kest3::MouseY(0), Kest3::MouseButtons(0));
-    }
+    // Once the puzzle is done the bars stay as they are.
+    UpdateBoardScreen(*screens_, interface_, solved_);
     // A hint skips the puzzle.
     if (interface_.hintRequested()) finished_ = true;
-    screens_->draw();
     interface_.frame();
     Screen* board = screens_->current();
     if (helpAtStart_ && board && board->state() == Screen::Shown) {
