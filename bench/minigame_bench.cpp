@@ -1,0 +1,195 @@
+// Every minigame the demo's story runs, on the demo builder's own boards: the time from `start` until
+// the first frame that shows the whole board (pictures from the background loader included), and the
+// frame time (update + draw) once the board stands. Run under Xvfb with Mesa's software GL
+// (LIBGL_ALWAYS_SOFTWARE=1); compare the per-minigame figures to find the heaviest screen.
+#include "app/FrontEndStartup.h"
+#include "engine/audio/Sound.h"
+#include "engine/render/BGLoader.h"
+#include "engine/render/Render.h"
+#include "game/IGameItem.h"
+#include "game/LanguageTable.h"
+#include "game/minigame/Kurz.h"
+#include "game/minigame/Monitory.h"
+#include "game/minigame/RegisterMinigames.h"
+#include "game/minigame/Sequence.h"
+#include "game/minigame/Sztaby.h"
+#include "game/minigame/Waga.h"
+#include "game/story/StoryLines.h"
+#include "game/story/StoryRegistry.h"
+#include "gui/Screen.h"
+#include "gui/ScreenManager.h"
+#include "support/CaptureStdout.h"
+#include "support/ChildProcess.h"
+#include "support/RenderSession.h"
+#include "ximage/ParamList.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The demo game, built once into a temporary folder; empty when the builder failed.
+std::string buildDemo() {
+    const std::string dir = (std::filesystem::temp_directory_path() / "qf-bench-minigame-demo").string();
+    std::filesystem::create_directories(dir);
+    const qftest::ChildResult built = qftest::runProgram(QF_DEMO_BUILDER, {dir}, {}, dir, 120000);
+    return built.exited && built.status == 0 ? dir : std::string();
+}
+
+// One minigame step of the demo's story: its bare name and its line of Data/game.txt.
+struct MinigameStep {
+    std::string name;
+    const ParamList* line = nullptr;
+};
+
+// The minigames and their story lines, with the game's own resources loaded as the front end loads them.
+struct DemoGame {
+    RUV::StoryRegistry registry;
+    std::vector<std::unique_ptr<ParamList>> lines;
+    std::vector<MinigameStep> steps;
+};
+
+DemoGame& demoGame() {
+    static DemoGame game;
+    return game;
+}
+
+bool openDemo() {
+    const std::string folder = buildDemo();
+    if (folder.empty() || chdir(folder.c_str()) != 0) return false;
+    // The sound device opens before the window, as at start-up; without a sound card the null output plays.
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    if (!Kest3::SoundInit() || !qftest::startRender()) return false;
+    {
+        qftest::CaptureStdout quiet;
+        RUV::LoadGameResources();
+    }
+    DemoGame& game = demoGame();
+    RUV::Minigame::RegisterMinigames(game.registry);
+    game.lines = RUV::ParseStoryLines(RUV::ReadStoryFile("Data/game.txt"));
+    for (const auto& line : game.lines) {
+        for (const auto& [name, item] : game.registry.minigames()) {
+            if (line->has("Run" + name)) game.steps.push_back({name, line.get()});
+        }
+    }
+    return !game.steps.empty();
+}
+
+RUV::IGameItem::StartArgs startArgs(const MinigameStep& step) {
+    const ParamList& line = *step.line;
+    RUV::IGameItem::StartArgs args;
+    args.main = line.get("Run" + step.name);
+    args.interface = line.get("Interface");
+    args.character = line.get("Character");
+    if (line.has("Chapter"))
+        args.chapterTitle = RUV::GlobalLanguageTable().lookup("chapters", line.get("Chapter"));
+    args.line = &line;
+    return args;
+}
+
+// The GUI screen of a screen-board minigame, or nullptr for the layer-list boards.
+template <class Game> const Screen* screenOf(RUV::IGameItem& item) {
+    auto* game = dynamic_cast<Game*>(&item);
+    return game && game->screens() ? game->screens()->current() : nullptr;
+}
+
+const Screen* boardScreen(RUV::IGameItem& item) {
+    for (const Screen* screen : {screenOf<RUV::Minigame::Sztaby>(item), screenOf<RUV::Minigame::Waga>(item),
+                                 screenOf<RUV::Minigame::Sequence>(item), screenOf<RUV::Minigame::Monitory>(item),
+                                 screenOf<RUV::Minigame::Kurz>(item)}) {
+        if (screen) return screen;
+    }
+    return nullptr;
+}
+
+bool isScreenBoard(RUV::IGameItem& item) { return boardScreen(item) != nullptr; }
+
+void drawFrame(RUV::IGameItem& item) {
+    Kest3::BeginFrame();
+    item.frame();
+    Kest3::EndFrame();
+}
+
+// Runs frames until one was drawn with nothing left in the background loader and, on a screen board,
+// the screen at least as far as `least` (Entering: appearing; Shown: faded in); the frames it took.
+int runUntilBoard(RUV::IGameItem& item, bool screenBoard, Screen::State least) {
+    for (int frames = 1; frames <= 20000; ++frames) {
+        Kest3::BGLoader_kest3& loader = Kest3::BGLoader_kest3::Instance();
+        const bool loaded = !loader.IsBusy() && loader.QueuedCount() == 0;
+        drawFrame(item);
+        const Screen* screen = boardScreen(item);
+        const bool board = !screenBoard || (screen && screen->state() >= least && screen->state() <= Screen::Shown);
+        if (loaded && board) return frames;
+    }
+    return -1;
+}
+
+// The load: `start`, then frames until the first one that shows the whole board.
+void BM_MinigameLoad(benchmark::State& state, const MinigameStep* step) {
+    RUV::IGameItem* item = demoGame().registry.minigames().at(step->name);
+    const RUV::IGameItem::StartArgs args = startArgs(*step);
+    qftest::CaptureStdout quiet;
+    int frames = 0;
+    for (auto _ : state) {
+        item->start(args);
+        frames = runUntilBoard(*item, isScreenBoard(*item), Screen::Entering);
+        state.PauseTiming();
+        item->destroy();
+        state.ResumeTiming();
+    }
+    if (frames < 0) state.SkipWithError("the board never appeared");
+    state.counters["frames_to_board"] = frames;
+}
+
+// One frame (update + draw, presented) of the board standing after its fade-in, nothing touched.
+void BM_MinigameFrame(benchmark::State& state, const MinigameStep* step) {
+    RUV::IGameItem* item = demoGame().registry.minigames().at(step->name);
+    qftest::CaptureStdout quiet;
+    item->start(startArgs(*step));
+    if (runUntilBoard(*item, isScreenBoard(*item), Screen::Shown) < 0) {
+        item->destroy();
+        state.SkipWithError("the board never stood");
+        return;
+    }
+    int64_t drawCalls = 0;
+    for (auto _ : state) {
+        drawFrame(*item);
+        drawCalls += Kest3::LastFrameCounters().drawCalls;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
+    item->destroy();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (!openDemo()) {
+        std::printf("no demo, no sound device or no OpenGL window (run under Xvfb after building the demo builder)\n");
+        return 1;
+    }
+    for (const MinigameStep& step : demoGame().steps) {
+        benchmark::RegisterBenchmark(("BM_MinigameLoad/" + step.name).c_str(), BM_MinigameLoad, &step)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_MinigameFrame/" + step.name).c_str(), BM_MinigameFrame, &step)
+            ->Unit(benchmark::kMillisecond)
+            ->MinTime(2.0)
+            ->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    demoGame().registry.clear();
+    // OpenAL's own clean-up at exit aborts when it finds the device still open.
+    Kest3::SoundShutdown();
+    return 0;
+}
