@@ -25,15 +25,21 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 // The demo game, built once into a temporary folder; empty when the builder failed.
 std::string buildDemo() {
@@ -117,18 +123,50 @@ void drawFrame(RUV::IGameItem& item) {
     Kest3::EndFrame();
 }
 
-// Runs frames until one was drawn with nothing left in the background loader and, on a screen board,
-// the screen at least as far as `least` (Entering: appearing; Shown: faded in); the frames it took.
+bool loaderIdle() {
+    Kest3::BGLoader_kest3& loader = Kest3::BGLoader_kest3::Instance();
+    return !loader.IsBusy() && loader.QueuedCount() == 0;
+}
+
+// Runs frames until one was drawn with the background loader idle before and after it (so every
+// picture it asked for was taken over by that frame) and, on a screen board, the screen at least as
+// far as `least` (Entering: appearing; Shown: faded in); the frames it took, or -1.
 int runUntilBoard(RUV::IGameItem& item, bool screenBoard, Screen::State least) {
     for (int frames = 1; frames <= 20000; ++frames) {
-        Kest3::BGLoader_kest3& loader = Kest3::BGLoader_kest3::Instance();
-        const bool loaded = !loader.IsBusy() && loader.QueuedCount() == 0;
+        const bool idleBefore = loaderIdle();
         drawFrame(item);
         const Screen* screen = boardScreen(item);
         const bool board = !screenBoard || (screen && screen->state() >= least && screen->state() <= Screen::Shown);
-        if (loaded && board) return frames;
+        if (idleBefore && loaderIdle() && board) return frames;
     }
     return -1;
+}
+
+// The mean milliseconds of every repetition of each benchmark, for the closing summary.
+struct Figures {
+    std::map<std::string, std::vector<double>> loadMs, frameMs;
+};
+
+Figures& figures() {
+    static Figures all;
+    return all;
+}
+
+double millisSince(Clock::time_point start, int64_t count) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count() / static_cast<double>(count);
+}
+
+// The minigame with the largest median over its repetitions: the median, because other work on a
+// loaded machine lengthens single repetitions.
+void printHeaviest(const char* what, const std::map<std::string, std::vector<double>>& ms) {
+    std::string heaviest;
+    double most = -1;
+    for (auto [name, runs] : ms) {
+        std::nth_element(runs.begin(), runs.begin() + runs.size() / 2, runs.end());
+        const double median = runs[runs.size() / 2];
+        if (median > most) std::tie(heaviest, most) = std::tie(name, median);
+    }
+    if (!heaviest.empty()) std::printf("%s: %s, median %.1f ms\n", what, heaviest.c_str(), most);
 }
 
 // The load: `start`, then frames until the first one that shows the whole board.
@@ -137,15 +175,25 @@ void BM_MinigameLoad(benchmark::State& state, const MinigameStep* step) {
     const RUV::IGameItem::StartArgs args = startArgs(*step);
     qftest::CaptureStdout quiet;
     int frames = 0;
+    bool endedAtOnce = false;
+    double totalMs = 0;
     for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
         item->start(args);
         frames = runUntilBoard(*item, isScreenBoard(*item), Screen::Entering);
+        totalMs += millisSince(start, 1);
+        endedAtOnce = item->isFinished();
         state.PauseTiming();
         item->destroy();
         state.ResumeTiming();
+        if (endedAtOnce || frames < 0) break;
     }
-    if (frames < 0) state.SkipWithError("the board never appeared");
+    if (endedAtOnce || frames < 0) {
+        state.SkipWithError("the board never appeared, or the minigame ended at once (not in this build?)");
+        return;
+    }
     state.counters["frames_to_board"] = frames;
+    figures().loadMs[step->name].push_back(totalMs / static_cast<double>(state.iterations()));
 }
 
 // One frame (update + draw, presented) of the board standing after its fade-in, nothing touched.
@@ -153,16 +201,18 @@ void BM_MinigameFrame(benchmark::State& state, const MinigameStep* step) {
     RUV::IGameItem* item = demoGame().registry.minigames().at(step->name);
     qftest::CaptureStdout quiet;
     item->start(startArgs(*step));
-    if (runUntilBoard(*item, isScreenBoard(*item), Screen::Shown) < 0) {
+    if (runUntilBoard(*item, isScreenBoard(*item), Screen::Shown) < 0 || item->isFinished()) {
         item->destroy();
-        state.SkipWithError("the board never stood");
+        state.SkipWithError("the board never stood, or the minigame ended at once");
         return;
     }
     int64_t drawCalls = 0;
+    const Clock::time_point start = Clock::now();
     for (auto _ : state) {
         drawFrame(*item);
         drawCalls += Kest3::LastFrameCounters().drawCalls;
     }
+    figures().frameMs[step->name].push_back(millisSince(start, state.iterations()));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls_per_frame"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
     item->destroy();
@@ -180,13 +230,19 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("BM_MinigameLoad/" + step.name).c_str(), BM_MinigameLoad, &step)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
             ->UseRealTime();
         benchmark::RegisterBenchmark(("BM_MinigameFrame/" + step.name).c_str(), BM_MinigameFrame, &step)
             ->Unit(benchmark::kMillisecond)
-            ->MinTime(2.0)
+            ->Iterations(200)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true)
             ->UseRealTime();
     }
     benchmark::RunSpecifiedBenchmarks();
+    printHeaviest("heaviest frame (update + draw)", figures().frameMs);
+    printHeaviest("slowest load (start until the whole board shows)", figures().loadMs);
     benchmark::Shutdown();
     demoGame().registry.clear();
     // OpenAL's own clean-up at exit aborts when it finds the device still open.
