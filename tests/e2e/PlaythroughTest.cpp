@@ -168,10 +168,10 @@ TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
     playFromLine("<RunMastermind=", "the harbour lock", qfe2e::minigameStages);
 }
 
-// The switch boards, from the cellar grille that follows the potion shelf.
-TEST(Playthrough, SwitchBoardStepsFromTheGrilleOn) {
+// The screen boards, from the cellar grille that follows the potion shelf.
+TEST(Playthrough, ScreenBoardStepsFromTheGrilleOn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-    playFromLine("<RunSztaby=", "the cellar grille", qfe2e::switchBoardStages);
+    playFromLine("<RunSztaby=", "the cellar grille", qfe2e::screenBoardStages);
 }
 
 } // namespace
