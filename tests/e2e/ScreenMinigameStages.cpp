@@ -106,13 +106,20 @@ constexpr KeeperThing kKeeperThings[] = {{"MG_R1_miecz", "miecz", 50, 115},
                                          {"MG_R1_pierscien", "pierscien", 50, 20},
                                          {"MG_R1_klucz", "klucz", 50, 90}};
 
-// Clicks thing `k` of a row once the row's screen shows it.
+// Clicks thing `k` of a row once the row's screen shows it, until the game answers with its right- or
+// wrong-pick sound: a click while the screen is still fading in is not taken.
 std::string pickThing(Session& s, const KeeperThing& row, int k) {
     const std::string name = row.object + std::to_string(k);
     const std::optional<LayerSpot> thing = controlLayer(s.workDir / "Data" / row.screen, name, "normal");
     if (!thing) return std::string(row.screen) + " has no " + name + "\n";
     if (std::string problem = awaitLayer(s, *thing, row.dx, row.dy, name, 20s); !problem.empty()) return problem;
-    return s.click(thing->box.x + row.dx, thing->box.y + row.dy) ? std::string() : "xdotool could not click\n";
+    const std::string answer = k == 1 ? "sound tag:dobry_miecz" : "sound tag:zly_miecz";
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::size_t from = s.game.output().size();
+        if (!s.click(thing->box.x + row.dx, thing->box.y + row.dy)) return "xdotool could not click\n";
+        if (s.game.waitForText(answer, 3s, from)) return {};
+    }
+    return "a click on " + name + " was never answered\n";
 }
 
 // The keeper's things: a wrong coin first, whose line sends the player back to the swords once it is
@@ -121,7 +128,7 @@ std::string playKeeperThings(Session& s) {
     const Folder folder = s.workDir / "Data" / kKeeperThings[0].screen;
     if (std::string problem = awaitBoard(s, folder, "name", "table"); !problem.empty()) return problem;
     if (std::string problem = closeBox(s, "help"); !problem.empty()) return problem;
-    std::size_t from = s.game.output().size();
+    const std::size_t from = s.game.output().size();
     for (const auto& [row, k] : {std::pair{0, 1}, {1, 2}})
         if (std::string problem = pickThing(s, kKeeperThings[row], k); !problem.empty()) return problem;
     if (std::string problem = closeBox(s, "dialog"); !problem.empty()) return problem;

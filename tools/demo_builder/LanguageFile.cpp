@@ -75,6 +75,9 @@ The light shines, and the ships find their way home.^
 <oilcan>Oil can^
 <starfish>Starfish^
 <anchor>Little anchor^
+<wick>Lamp wick^
+<matches>Box of matches^
+<cloth>Polishing cloth^
 [/inventory]
 
 [lighthouse]
@@ -83,10 +86,15 @@ The light shines, and the ships find their way home.^
 <bell>Ship's bell^
 <oilcan>Oil can^
 <starfish>Starfish^
+<anchor>Little anchor^
+<wick>Lamp wick^
+<matches>Box of matches^
+<cloth>Polishing cloth^
 [/lighthouse]
 
 [lighthouse_dialogs]
 <door>The door is stuck. The storm must have jammed it.^
+<opened>The brass key turns. The stairs up to the lamp are free.^
 [/lighthouse_dialogs]
 
 [pier]

@@ -1,0 +1,50 @@
+// The whole demo played in one run, as a new player meets it: the real program in a real window on the
+// test's X display, a profile created, then every line of the story played to its end and the menus
+// back, judged by screenshots, console lines and the save file after every step.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "DemoFiles.h"
+#include "MenuLayout.h"
+#include "MenuStages.h"
+#include "Playthrough.h"
+#include "SaveFileBytes.h"
+#include "StoryStages.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using qfe2e::Session;
+using qfe2e::Stage;
+
+TEST(WholeDemo, NewProfileToTheStorysEndAndBackAtTheMenu) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    qftest::TempDir dir;
+    std::string failure;
+    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    // No profile yet, but windowed: in full screen the pointer is captured and absolute moves do not
+    // reach the game.
+    qfe2e::SeedProfile none[3] = {};
+    dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(none, {}));
+    qfe2e::MenuLayout layout(dir.path());
+
+    std::vector<Stage> stages = qfe2e::newProfileStages(layout);
+    Stage begin;
+    begin.name = "start/game begins the story at its first line";
+    begin.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
+    begin.consoleLines = {"-------- Loaded line 0!"};
+    stages.push_back(begin);
+    for (Stage& stage : qfe2e::storyStages(layout, qfe2e::readBytes(dir.path() / "Data" / "game.txt")))
+        stages.push_back(std::move(stage));
+    stages.push_back(qfe2e::closeWindowStage());
+
+    Session session;
+    const std::string problem = qfe2e::startGame(session, dir.path());
+    ASSERT_TRUE(problem.empty()) << problem;
+    const std::string report = qfe2e::runStages(session, stages, qfe2e::binaryDir() + "/tests/e2e/failures");
+    EXPECT_TRUE(report.empty()) << report;
+    EXPECT_EQ(qfe2e::missingContentLines(session.game.output()), "");
+}
+
+} // namespace
