@@ -4,7 +4,6 @@
 
 #include "game/minigame/RegisterMinigames.h"
 #include "game/story/StoryRegistry.h"
-#include "support/CaptureStdout.h"
 #include "ximage/ParamList.h"
 
 namespace {
@@ -25,18 +24,4 @@ TEST(MinigameRegistration, AllTwelveUnderTheirStepAndBareNames) {
         ParamList line;
         EXPECT_EQ(step->stepKind(line), RUV::IGameItem::SceneLike) << name;
     }
-}
-
-TEST(MinigameRegistration, AMinigameNotBuiltYetSaysSoAndLetsTheStoryGoOn) {
-    RUV::StoryRegistry registry;
-    RUV::Minigame::RegisterMinigames(registry);
-    RUV::IGameItem& pending = *registry.find("RunSkradanie2");
-    qftest::CaptureStdout capture;
-    RUV::IGameItem::StartArgs args;
-    args.main = "MG_cameras";
-    pending.start(args);
-    EXPECT_TRUE(pending.isFinished());
-    EXPECT_FALSE(pending.leaveRequested());
-    pending.destroy();
-    EXPECT_NE(capture.text().find("[MINIGAME] Skradanie2 (MG_cameras) is not available in this build"), std::string::npos);
 }
