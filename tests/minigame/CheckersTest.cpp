@@ -92,7 +92,7 @@ protected:
         return mgtest::runUntil(*game_, [&] { return game_->playerTurn() || game_->isFinished(); }, 2000);
     }
     void closeDialog() {
-        for (int n = 0; n < 30; ++n) mgtest::frame(*game_);
+        mgtest::settlePanes(*game_);
         mgtest::click(*game_, mgtest::kDialogCloseX, mgtest::kDialogCloseY);
     }
 
@@ -185,7 +185,7 @@ TEST_F(CheckersRun, LeavingWaitsForTheEndOfTheGame) {
     Kest3::SRand(5);
     start("ck_leave");
     mgtest::answerLeave(*game_);
-    for (int n = 0; n < 30; ++n) mgtest::frame(*game_);
+    mgtest::settlePanes(*game_);
     EXPECT_TRUE(game_->leaveRequested());
     EXPECT_FALSE(game_->isFinished()) << "the game goes on";
     move(2, 2, 0, 0);

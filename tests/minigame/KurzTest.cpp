@@ -111,7 +111,7 @@ protected:
         return mgtest::looks(mgtest::pixel(mgtest::grab(game_), 1000, 740), groundOf(screen));
     }
     void closeDialog() {
-        for (int n = 0; n < 30; ++n) mgtest::frame(game_);
+        mgtest::settlePanes(game_);
         mgtest::click(game_, mgtest::kDialogCloseX, mgtest::kDialogCloseY);
     }
 

@@ -11,6 +11,7 @@
 #include "content/Utf16Text.h"
 #include "engine/audio/Sound.h"
 #include "engine/platform/Clock.h"
+#include "game/scene/InterfacePane.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
 #include "game/LanguageTable.h"
@@ -166,6 +167,11 @@ void frame(RUV::IGameItem& item) {
     Kest3::PumpEvents();
 }
 
+void settlePanes(RUV::IGameItem& item) {
+    const int64_t until = Kest3::TimeMillis() + 2 * RUV::InterfacePane::kSlideMs;
+    for (int n = 0; n < 30 || Kest3::TimeMillis() < until; ++n) frame(item);
+}
+
 std::vector<uint32_t> grab(RUV::IGameItem& item) {
     Kest3::BeginFrame();
     item.frame();
@@ -228,14 +234,14 @@ void drag(RUV::IGameItem& item, int fromX, int fromY, int toX, int toY) {
 
 void answerLeave(RUV::IGameItem& item) {
     click(item, kMenuX, kMenuY);
-    for (int n = 0; n < 30; ++n) frame(item);  // the popup fades in
+    settlePanes(item);  // the popup fades in
     click(item, kYesX, kYesY);
 }
 
 void closeHelp(RUV::IGameItem& item) {
-    for (int n = 0; n < 30; ++n) frame(item);  // the help box slides in
+    settlePanes(item);  // the help box slides in
     click(item, kHelpCloseX, kHelpCloseY);
-    for (int n = 0; n < 30; ++n) frame(item);  // and out
+    settlePanes(item);  // and out
 }
 
 void useHint(RUV::IGameItem& item) {

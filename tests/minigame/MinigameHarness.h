@@ -52,6 +52,9 @@ struct Run {
 
 // One frame of the step as its caller runs it: begin, frame, end (presenting), pump.
 void frame(RUV::IGameItem& item);
+// Frames until a pane that just began to slide or fade has surely finished: its quarter second is
+// measured in time, so a fast frame loop must not count frames alone.
+void settlePanes(RUV::IGameItem& item);
 // One frame ended without presenting, read back (0xAABBGGRR, rows from the top).
 std::vector<uint32_t> grab(RUV::IGameItem& item);
 uint32_t pixel(const std::vector<uint32_t>& screen, int x, int y);

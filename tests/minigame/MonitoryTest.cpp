@@ -182,7 +182,7 @@ TEST_F(MonitoryRun, AWrongKeyReleasesTheKeypadWithAWarningAndALine) {
         ASSERT_FALSE(lines.empty());
         EXPECT_EQ(lines.back().text, u"Try again");
         EXPECT_EQ(lines.back().speaker, "L4");
-        for (int n = 0; n < 30; ++n) mgtest::frame(game_);
+        mgtest::settlePanes(game_);
         const auto screen = mgtest::grab(game_);
         EXPECT_TRUE(shows(screen, 500, 700, argb(255, 20, 60, 20))) << "the dialog box is open";
         for (int k = 1; k <= 4; ++k) EXPECT_TRUE(shows(screen, combX(k) + 25, kCombY + 20, kGround)) << "mark " << k;
@@ -190,7 +190,7 @@ TEST_F(MonitoryRun, AWrongKeyReleasesTheKeypadWithAWarningAndALine) {
         pressKey(kMonitorCode[0]);
         EXPECT_FALSE(keyIn(kMonitorCode[0]));
         mgtest::click(game_, mgtest::kDialogCloseX, mgtest::kDialogCloseY);
-        for (int n = 0; n < 30; ++n) mgtest::frame(game_);
+        mgtest::settlePanes(game_);
         ASSERT_FALSE(game_.interface().modalOpen());
     }
     enterCode();
