@@ -9,6 +9,7 @@
 #include "DemoFiles.h"
 #include "game/LanguageTable.h"
 #include "game/minigame/SafeCombination.h"
+#include "game/minigame/WagaBalance.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
 #include "text/BitmapFont.h"
@@ -47,7 +48,8 @@ const char* const kArtFolders[] = {"menu/optionsf", "menu/start", "menu/select_p
                                    "MG_R1_sztaby", "MG_R1_sztaby_169", "MG_R4_sejf", "MG_R4_sejf_169",
                                    "MG_R4_monitor", "MG_R4_monitor_169", "MG_R1_miecz", "MG_R1_miecz_169",
                                    "MG_R1_moneta", "MG_R1_moneta_169", "MG_R1_pierscien", "MG_R1_pierscien_169",
-                                   "MG_R1_klucz", "MG_R1_klucz_169"};
+                                   "MG_R1_klucz", "MG_R1_klucz_169", "MG_R3_waga", "MG_R3_waga_169",
+                                   "MG_R1_skr1", "MG_R1_skr1_169", "MG_R4_kam1", "MG_R4_kam1_169"};
 
 TEST_F(DemoBuilder, WritesEveryFileTheGameOpensByName) {
     struct Picture {
@@ -100,7 +102,8 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"menu", {"profi", "del_prof", "yes", "no", "back", "c", "exit", "credits", "options", "change", "game",
                   "continue", "pro", "in", "ok", "music", "sound", "fullscreen", "p43", "p54", "p169", "p1610",
                   "delete", "s", "emptyslot", "confirm"}},
-        {"help", {"helptext_1", "jeszcze_raz", "grille_1", "safe_1", "monitor_1", "kurz_1", "kurz_2"}},
+        {"help", {"helptext_1", "jeszcze_raz", "grille_1", "safe_1", "monitor_1", "kurz_1", "kurz_2", "scale_1",
+                  "guard_1", "stones_1"}},
         {"chapters", {"night"}},
         {"runtext", {"welcome", "storm", "horn", "calm", "dawn"}},
         {"loadscr", {"loading"}},
@@ -110,6 +113,9 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
         {"interface", {"hint", "tofind_title", "inventory_title"}},
         {"mg_r1_sztaby", {"title"}},
         {"mg_r4_sejf", {"title"}},
+        {"mg_r3_waga", {"title"}},
+        {"mg_r1_skr1", {"title", "start_mg"}},
+        {"mg_r4_kam1", {"title"}},
     };
     RUV::LanguageTable table;
     table.setFileBytes(language());
@@ -126,6 +132,12 @@ TEST_F(DemoBuilder, LanguageFileHoldsEveryTextTheGameLooksUp) {
     std::string combination;
     for (int key : RUV::Minigame::kSafeCombination) combination += (combination.empty() ? "" : ", ") + std::to_string(key);
     EXPECT_NE(table.lookup("help", "safe_1").find(std::u16string(combination.begin(), combination.end())), std::u16string::npos);
+    // The balance is set out by the figures' weights, which its help page tells.
+    const std::u16string scale = table.lookup("help", "scale_1");
+    for (int k = 1; k <= RUV::Minigame::WagaBalance::kFigures; ++k) {
+        const std::string weight = " " + std::to_string(RUV::Minigame::WagaBalance::weight(k));
+        EXPECT_NE(scale.find(std::u16string(weight.begin(), weight.end())), std::u16string::npos) << "figure " << k;
+    }
     std::vector<std::u16string> credits = qfe2e::creditLines(*qfe2e::utf16LeText(language()));
     ASSERT_EQ(credits.size(), 4u) << "the credits block's count must match its lines";
     EXPECT_EQ(credits[2], u"Letters: DejaVu Sans");
@@ -309,7 +321,7 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                                          "SetBackground", "PreLoad", "UnLoad", "RunSound", "RunImage", "EndGame",
                                          "RunMastermind", "RunCircles", "RunPuzzle", "RunCheckers", "RunMikstury",
                                          "RunSztaby", "RunSequence",
-                                         "RunMonitory", "RunKurz"};
+                                         "RunMonitory", "RunKurz", "RunWaga", "RunSkradanie", "RunSkradanie2"};
     std::set<std::string> used;
     for (const char* story : {"startup.txt", "game.txt"}) {
         std::istringstream lines(readBytes(data(story)));
@@ -374,8 +386,21 @@ TEST_F(DemoBuilder, StoryStepsPointAtExistingContent) {
                 for (const char* sound : {"dobry_miecz", "zly_miecz", "dobry_klucz", "zly_klucz"})
                     EXPECT_TRUE(std::filesystem::exists(data("Sounds/" + std::string(sound) + ".ogg"))) << sound;
             }
-            // The draughts pair takes its folder as written, "data/" included.
-            for (const char* key : {"RunCheckers", "RunMikstury"}) {
+            // The balance always reads its own folder, with the cursor pictures it loads by fixed names.
+            if (p.has("RunWaga")) {
+                EXPECT_TRUE(std::filesystem::exists(data("MG_R3_waga") / "normal___f3ddd2cd.png"));
+                EXPECT_TRUE(std::filesystem::exists(data("MG_R3_waga_169") / "normal___3e737c76.png"));
+                for (const char* sound : {"waga_finito", "waga_slope", "waga_button", "waga_butGlow", "waga_figCatch",
+                                          "waga_figScale", "waga_figAway"})
+                    EXPECT_TRUE(std::filesystem::exists(data("Sounds/" + std::string(sound) + ".ogg"))) << sound;
+            }
+            if (p.has("RunSkradanie") || p.has("RunSkradanie2")) {
+                for (const char* sound : {"skradanie", "skradanie_koniec", "skradanie_kard", "skradanie_kamien",
+                                          "spadajace_kamienie_10sekund"})
+                    EXPECT_TRUE(std::filesystem::exists(data("Sounds/" + std::string(sound) + ".ogg"))) << sound;
+            }
+            // The draughts pair and the sneaking boards take their folder as written, "data/" included.
+            for (const char* key : {"RunCheckers", "RunMikstury", "RunSkradanie", "RunSkradanie2"}) {
                 if (p.has(key)) {
                     ASSERT_EQ(p.get(key).rfind("data/", 0), 0u);
                     EXPECT_TRUE(std::filesystem::exists(data(p.get(key).substr(5)) / "layers_PK.txt"));

@@ -25,6 +25,13 @@ std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std
     return found;
 }
 
+std::optional<LayerSpot> controlLayer(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& key) {
+    for (LayerSpot& spot : layerSpots(folder, "name", name))
+        if (spot.params.has(key)) return spot;
+    return std::nullopt;
+}
+
 bool showsLayer(const Screenshot& shot, const LayerSpot& layer, int dx, int dy) {
     const std::optional<uint32_t> want = layer.colourAt(dx, dy);
     return want && coloursClose(shot.pixel(layer.box.x + dx, layer.box.y + dy), *want, kPictureTolerance);

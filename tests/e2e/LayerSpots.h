@@ -28,6 +28,11 @@ struct LayerSpot {
 std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std::string& key,
                                   const std::string& value = "");
 
+// The layer of control `name` in `folder` that carries `key` (one of its pictures: "normal", "disabled",
+// or the key a plain picture is named by).
+std::optional<LayerSpot> controlLayer(const std::filesystem::path& folder, const std::string& name,
+                                      const std::string& key);
+
 // A picture drawn unscaled at whole pixels shows its file's colours; a little room covers rounding.
 inline constexpr int kPictureTolerance = 12;
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "BalanceStages.h"
 #include "DemoFiles.h"
 #include "MenuLayout.h"
 #include "MenuStages.h"
@@ -172,6 +173,12 @@ TEST(Playthrough, MinigameStepsFromTheHarbourLockOn) {
 TEST(Playthrough, ScreenBoardStepsFromTheGrilleOn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
     playFromLine("<RunSztaby=", "the cellar grille", qfe2e::screenBoardStages);
+}
+
+// The balance that follows the keeper's things.
+TEST(Playthrough, BalanceStepFromTheScaleOn) {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
+    playFromLine("<RunWaga=", "the balance", qfe2e::balanceStages);
 }
 
 } // namespace

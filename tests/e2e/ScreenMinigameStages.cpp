@@ -14,13 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 using Folder = std::filesystem::path;
 
-// The layer of control `name` in `folder` that carries `key` (its normal or its pressed-in picture).
-std::optional<LayerSpot> controlLayer(const Folder& folder, const std::string& name, const std::string& key) {
-    for (LayerSpot& spot : layerSpots(folder, "name", name))
-        if (spot.params.has(key)) return spot;
-    return std::nullopt;
-}
-
 // The knobs 1, 3 and 4 swing every bar of the grille out of the way; the window behind then opens
 // and a click on it ends the step.
 std::string playGrille(Session& s) {

@@ -135,7 +135,7 @@ void writeLanguageFile(Demo& demo) {
     // The boards' help pages join the one [help] section (the game reads only the first section of a
     // name); their own sections go before it.
     std::string help = switchBoardHelp(), sections;
-    for (const BoardTexts& board : {monitorDeskTexts(), swordRowsTexts()}) {
+    for (const BoardTexts& board : {monitorDeskTexts(), swordRowsTexts(), balanceTexts(), sneakingTexts()}) {
         help += board.help;
         sections += board.sections;
     }

@@ -99,6 +99,10 @@ ArtFolder minigameInterface(Demo& demo, int height) {
     f.addLayer("help_safe.png", "<pages=1 lang=safe help minigame=safe>", 212, 16, Image(1, 1));
     // The camera desk's help set reads its own page, the one that tells the keypad code.
     f.addLayer("help_monitor.png", "<lang=monitor help minigame=monitor>", 212, 16, Image(1, 1));
+    // The balance's page tells the figures' weights; the sneaking boards' pages how to cross unseen.
+    f.addLayer("help_scale.png", "<lang=scale help minigame=scale>", 212, 16, Image(1, 1));
+    f.addLayer("help_guard.png", "<lang=guard help minigame=guard>", 212, 16, Image(1, 1));
+    f.addLayer("help_stones.png", "<lang=stones help minigame=stones>", 212, 16, Image(1, 1));
 
     f.beginGroup("<xi=mg_spark type=particle lifetime=600ms>");
     f.addLayer("spark.png", "<image>", 0, 0, glint());

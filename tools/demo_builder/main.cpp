@@ -36,6 +36,8 @@ int main(int argc, char** argv) {
     writeSwitchBoards(demo);
     writeMonitorDesk(demo);
     writeSwordRows(demo);
+    writeBalance(demo);
+    writeSneaking(demo);
     writeStoryProps(demo);
     writeKeyboard(demo);
     if (demo.failures > 0) {
