@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "BalanceStages.h"
 #include "DemoFiles.h"
 #include "LayerSpots.h"
 #include "MenuStages.h"
@@ -130,6 +131,7 @@ const std::map<std::string, std::function<std::vector<Stage>(int)>>& minigameRun
     static const std::map<std::string, std::function<std::vector<Stage>(int)>> runs = {
         {"RunMastermind", minigameStages},
         {"RunSztaby", screenBoardStages},
+        {"RunWaga", balanceStages},
     };
     return runs;
 }
