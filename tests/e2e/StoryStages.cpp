@@ -59,7 +59,8 @@ std::string savedStepReached(Session& s, int step) {
 }
 
 // A command step: waited out, and a picture that waits for a click clicked away. `line` is its index.
-Stage commandStage(const std::string& text, int line) {
+// Before EndGame the saved place is overwritten by the end's at once; the end's stage checks that one.
+Stage commandStage(const std::string& text, int line, bool endFollows) {
     Stage stage;
     stage.name = "story line " + std::to_string(line) + ": " + text;
     const bool waitsForClick = text.find("AllowClick") != std::string::npos && text.find("Time=") == std::string::npos;
@@ -76,7 +77,7 @@ Stage commandStage(const std::string& text, int line) {
         };
     }
     stage.consoleLines = {kSavedLine + std::to_string(line + 1) + "!"};
-    stage.check = [line](Session& s) { return savedStepReached(s, line + 1); };
+    if (!endFollows) stage.check = [line](Session& s) { return savedStepReached(s, line + 1); };
     stage.timeout = 30s;
     return stage;
 }
@@ -152,7 +153,9 @@ std::vector<Stage> storyStages(const MenuLayout& layout, const std::string& stor
         if (key == "RunAdventure") stages.push_back(sceneStage(i));
         else if (key == "RunDialog") stages.push_back(dialogStage(i));
         else if (key == "EndGame") stages.push_back(endStage(layout));
-        else stages.push_back(commandStage(lines[size_t(i)], i));
+        else
+            stages.push_back(commandStage(lines[size_t(i)], i,
+                                          i + 1 < int(lines.size()) && stepKey(lines[size_t(i) + 1]) == "EndGame"));
         ++i;
     }
     return stages;
