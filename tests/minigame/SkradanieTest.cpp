@@ -231,7 +231,6 @@ TEST(SkradanieEnds, EveryGuardCrossingReachesItsExit) {
 }
 
 TEST(SkradanieEnds, ANameOfNoCrossingOrABoardWithoutItsControlsIsSkippedWithALine) {
-    mgtest::writeBoard("Data/MG_R4_kam1", mgtest::sneakBoard(4));
     mgtest::writeBoard("Data/MG_R2_podwieza_169", mgtest::sneakBoard(6, "", "Zelka3"));
     const struct {
         const char* main;
