@@ -23,7 +23,7 @@ namespace {
 const std::string kRhythm = "sleep=1000ms lifetime=1000ms";
 const std::string kStones = "spadajace_kamienie_10sekund";
 
-class Skradanie2Run : public ::testing::Test {
+class Skradanie2Run : public mgtest::SneakTest<Skradanie2> {
 protected:
     static void SetUpTestSuite() {
         mgtest::writeStonesSound();
@@ -33,16 +33,6 @@ protected:
         mgtest::writeBoard("Data/MG_R4_kam3_169", mgtest::sneakBoard(5, kRhythm));
         mgtest::writeBoard("Data/MG_R1_skr1_new", mgtest::sneakBoard(4, kRhythm));
         mgtest::addLanguageSection("mg_r1_skr1_new", {{"start_mg", "Mind the stones"}});
-    }
-    void SetUp() override { mgtest::startSneakClock(); }
-    void TearDown() override {
-        // Stopping every sound at the end waits on the clock, so the real one must run again first.
-        qftest::stopFakeClock();
-        if (started_) game_.destroy();
-    }
-    void start(const std::string& main, bool wide = false) {
-        started_ = true;
-        mgtest::startCrossing(game_, main, wide);
     }
     bool r1Awake() { return game_.images()->find("r1")->state.sleep == 0; }
     bool stonesSounding() {
@@ -56,9 +46,6 @@ protected:
         ASSERT_TRUE(mgtest::tickUntil(game_, [&] { return !game_.danger(); }, 40, mgtest::kStepMs));
         clickExit();
     }
-
-    Skradanie2 game_;
-    bool started_ = false;
 };
 
 } // namespace
@@ -193,7 +180,7 @@ TEST_F(Skradanie2Run, TheLeavePopupLeavesIt) {
     EXPECT_TRUE(game_.leaveRequested());
 }
 
-TEST(Skradanie2Ends, EveryStonesCrossingReachesItsExit) {
+TEST_F(Skradanie2Run, EveryStonesCrossingReachesItsExit) {
     mgtest::writeBoard("Data/MG_R4_kam1_169", mgtest::sneakBoard(4, kRhythm));
     const struct {
         const char* main;
@@ -202,16 +189,8 @@ TEST(Skradanie2Ends, EveryStonesCrossingReachesItsExit) {
     } cases[] = {{"Data/MG_R1_skr1_new", false, 4}, {"Data/MG_R4_kam1", false, 4}, {"Data/MG_R4_kam2", false, 4},
                  {"Data/MG_R4_kam3", false, 5},     {"Data/MG_R4_kam1", true, 4}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.main + std::string(c.wide ? " wide" : ""));
-        mgtest::startSneakClock();
         Skradanie2 game;
-        mgtest::startCrossing(game, c.main, c.wide);
-        EXPECT_EQ(game.pathLength(), c.pathLength);
-        EXPECT_TRUE(mgtest::walkToExit(game));
-        EXPECT_TRUE(mgtest::looks(mgtest::pixel(mgtest::look(game), mgtest::kExitX + 50, mgtest::kExitY + 50),
-                                  mgtest::kExit));
-        qftest::stopFakeClock();
-        game.destroy();
+        mgtest::expectReachesExit(game, c.main, c.wide, c.pathLength);
     }
 }
 

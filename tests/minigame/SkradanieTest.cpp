@@ -22,7 +22,7 @@ int countOf(const std::string& text, const std::string& line) {
     return count;
 }
 
-class SkradanieRun : public ::testing::Test {
+class SkradanieRun : public mgtest::SneakTest<Skradanie> {
 protected:
     static void SetUpTestSuite() {
         mgtest::writeBoard("Data/MG_R1_skr1", mgtest::sneakBoard(4));
@@ -30,24 +30,11 @@ protected:
         mgtest::writeBoard("Data/MG_R4_plaza_169", mgtest::sneakBoard(5));
         mgtest::addLanguageSection("mg_r1_skr1", {{"start_mg", "Quietly now"}});
     }
-    void SetUp() override { mgtest::startSneakClock(); }
-    void TearDown() override {
-        // Stopping every sound at the end waits on the clock, so the real one must run again first.
-        qftest::stopFakeClock();
-        if (started_) game_.destroy();
-    }
-    void start(const std::string& main, bool wide = false) {
-        started_ = true;
-        mgtest::startCrossing(game_, main, wide);
-    }
     ::testing::AssertionResult markShows(qfcontent::Argb colour) {
         const uint32_t drawn = mgtest::pixel(mgtest::look(game_), mgtest::kMarkX + 50, mgtest::kMarkY + 50);
         if (mgtest::looks(drawn, colour)) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the mark is drawn as " << std::hex << drawn;
+        return ::testing::AssertionFailure() << "the mark is drawn as " << drawn << " (0xAABBGGRR)";
     }
-
-    Skradanie game_;
-    bool started_ = false;
 };
 
 } // namespace
@@ -210,23 +197,15 @@ TEST_F(SkradanieRun, TheHintEndsItAndTheLeavePopupLeavesIt) {
     EXPECT_TRUE(game_.leaveRequested());
 }
 
-TEST(SkradanieEnds, EveryGuardCrossingReachesItsExit) {
+TEST_F(SkradanieRun, EveryGuardCrossingReachesItsExit) {
     const struct {
         const char* main;
         bool wide;
         int pathLength;
     } cases[] = {{"Data/MG_R1_skr1", false, 4}, {"Data/MG_R2_podwieza", false, 6}, {"Data/MG_R4_plaza", true, 5}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.main);
-        mgtest::startSneakClock();
         Skradanie game;
-        mgtest::startCrossing(game, c.main, c.wide);
-        EXPECT_EQ(game.pathLength(), c.pathLength);
-        EXPECT_TRUE(mgtest::walkToExit(game));
-        EXPECT_TRUE(mgtest::looks(mgtest::pixel(mgtest::look(game), mgtest::kExitX + 50, mgtest::kExitY + 50),
-                                  mgtest::kExit));
-        qftest::stopFakeClock();
-        game.destroy();
+        mgtest::expectReachesExit(game, c.main, c.wide, c.pathLength);
     }
 }
 

@@ -139,4 +139,15 @@ bool walkToExit(RUV::Minigame::SneakRun& game) {
     return tickUntil(game, [&] { return game.position() == n; }, 40, kStepMs);
 }
 
+void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength) {
+    SCOPED_TRACE(main + (wide ? " wide" : ""));
+    startSneakClock();
+    startCrossing(game, main, wide);
+    EXPECT_EQ(game.pathLength(), pathLength);
+    EXPECT_TRUE(walkToExit(game));
+    EXPECT_TRUE(looks(pixel(look(game), kExitX + 50, kExitY + 50), kExit));
+    qftest::stopFakeClock();
+    game.destroy();
+}
+
 } // namespace mgtest

@@ -1,4 +1,6 @@
 #pragma once
+#include <gtest/gtest.h>
+
 // The boards of the sneaking minigames, written with the content library, and a frame loop on the
 // tests' own clock so the crossing's rhythm (a step every sixth of a second) is exact.
 #include <cstdint>
@@ -8,6 +10,7 @@
 #include "MinigameHarness.h"
 #include "content/ArtFolder.h"
 #include "game/minigame/SneakRun.h"
+#include "support/DrivenInput.h"
 
 namespace mgtest {
 
@@ -53,5 +56,26 @@ void leaveStill(RUV::IGameItem& game);
 bool untilSafePhase(RUV::Minigame::SneakRun& game);
 // Clicks every spot in a safe moment and waits for her to walk on to the exit.
 bool walkToExit(RUV::Minigame::SneakRun& game);
+
+// Runs one crossing on its own clock from its start to her standing at the exit, which then shows.
+void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength);
+
+// A crossing of class `Game` on the tests' clock, destroyed at the end when it was started.
+template <class Game> class SneakTest : public ::testing::Test {
+protected:
+    void SetUp() override { startSneakClock(); }
+    void TearDown() override {
+        // Stopping every sound at the end waits on the clock, so the real one must run again first.
+        qftest::stopFakeClock();
+        if (started_) game_.destroy();
+    }
+    void start(const std::string& main, bool wide = false) {
+        started_ = true;
+        startCrossing(game_, main, wide);
+    }
+
+    Game game_;
+    bool started_ = false;
+};
 
 } // namespace mgtest
