@@ -1,7 +1,8 @@
 // Every minigame the demo's story runs, on the demo builder's own boards: the time from `start` until
 // the first frame that shows the whole board (pictures from the background loader included), and the
-// frame time (update + draw) once the board stands. Run under Xvfb with Mesa's software GL
-// (LIBGL_ALWAYS_SOFTWARE=1); compare the per-minigame figures to find the heaviest screen.
+// frame time (update + draw, presented as the story runner's loop presents it) once the board stands.
+// Run under Xvfb with Mesa's software GL (LIBGL_ALWAYS_SOFTWARE=1); the closing lines name the heaviest
+// frame and the slowest load. Minigames the demo does not run are not measured.
 #include "app/FrontEndStartup.h"
 #include "engine/audio/Sound.h"
 #include "engine/render/BGLoader.h"
