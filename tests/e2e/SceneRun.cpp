@@ -5,6 +5,7 @@
 
 #include "LayerSpots.h"
 #include "MinigameStages.h"
+#include "ScreenMinigameStages.h"
 
 namespace qfe2e {
 
@@ -23,10 +24,17 @@ std::string waitForLine(Session& s, const std::string& line, std::size_t& from, 
         timeout);
 }
 
-std::string clickAll(Session& s, const std::vector<LayerSpot>& targets) {
+// Clicks each thing to find until the game answers with the "found" sound: a click while the scene
+// is still fading in after a nested step is not taken.
+std::string findAll(Session& s, const std::vector<LayerSpot>& targets) {
     for (const LayerSpot& target : targets) {
-        if (!s.click(target.x(), target.y())) return "xdotool could not click " + target.value + "\n";
-        std::this_thread::sleep_for(300ms);
+        bool found = false;
+        for (int attempt = 0; attempt < 3 && !found; ++attempt) {
+            const std::size_t from = s.game.output().size();
+            if (!s.click(target.x(), target.y())) return "xdotool could not click " + target.value + "\n";
+            found = s.game.waitForText("sound tag:tofind\n", 3s, from).has_value();
+        }
+        if (!found) return "a click on " + target.value + " never found it\n";
     }
     return {};
 }
@@ -71,7 +79,7 @@ std::string playDemoScene(Session& s, std::size_t from) {
 
     const std::vector<LayerSpot> cliff = layerSpots(data / "Lighthouse", "tofind");
     if (cliff.size() < 6) return "the cliff has fewer than six things to find\n";
-    if (!(problem = clickAll(s, cliff)).empty()) return problem;
+    if (!(problem = findAll(s, cliff)).empty()) return problem;
     std::this_thread::sleep_for(500ms);
     // The key went into the bag: take it to the keyhole; the keeper's line then waits to be closed.
     if (!(problem = clickOne(s, layerSpots(data / "Interface", "itemarea", "1"), "the first bag slot")).empty())
@@ -92,8 +100,12 @@ std::string playDemoScene(Session& s, std::size_t from) {
     const std::vector<LayerSpot> room = layerSpots(data / "Lamproom", "object", "room");
     if (room.empty()) return "the lamp room has no room layer\n";
     if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the chest", 20s)).empty()) return problem;
+    // So does the grille behind the vent.
+    if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "vent"), "the vent")).empty()) return problem;
+    if (!(problem = playCellarGrille(s)).empty()) return "the grille behind the vent: " + problem;
+    if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the grille", 20s)).empty()) return problem;
 
-    if (!(problem = clickAll(s, layerSpots(data / "Lamproom", "tofind"))).empty()) return problem;
+    if (!(problem = findAll(s, layerSpots(data / "Lamproom", "tofind"))).empty()) return problem;
     return waitForLine(s, "[DESTROY] destroying group: data/Lighthouse\n", from, 20s);
 }
 

@@ -14,25 +14,6 @@ namespace {
 using namespace std::chrono_literals;
 using Folder = std::filesystem::path;
 
-// The knobs 1, 3 and 4 swing every bar of the grille out of the way; the window behind then opens
-// and a click on it ends the step.
-std::string playGrille(Session& s) {
-    const Folder folder = s.workDir / "Data" / "MG_R1_sztaby";
-    if (std::string problem = awaitBoard(s, folder, "name", "frame"); !problem.empty()) return problem;
-    if (std::string problem = closeBox(s, "help"); !problem.empty()) return problem;
-    for (const char* knob : {"1", "3", "4"}) {
-        const std::optional<LayerSpot> spot = controlLayer(folder, knob, "normal");
-        if (!spot) return std::string("the grille has no knob ") + knob + "\n";
-        if (!s.click(spot->x(), spot->y())) return "xdotool could not click\n";
-    }
-    const std::optional<LayerSpot> window = controlLayer(folder, "door", "door");
-    if (!window) return "the grille has no window behind it\n";
-    if (std::string problem = awaitLayer(s, *window, window->box.w / 2, window->box.h - 40, "the open window", 20s);
-        !problem.empty())
-        return problem;
-    return s.click(window->x(), window->y()) ? std::string() : "xdotool could not click\n";
-}
-
 // Presses key `name` of a keypad until it shows pressed in: a press that only stops a running
 // demonstration is repeated, as a player who watched it would.
 std::string pressKeyIn(Session& s, const Folder& folder, const std::string& name) {
@@ -133,12 +114,29 @@ std::string playKeeperThings(Session& s) {
 
 } // namespace
 
+std::string playCellarGrille(Session& s) {
+    const Folder folder = s.workDir / "Data" / "MG_R1_sztaby";
+    if (std::string problem = awaitBoard(s, folder, "name", "frame"); !problem.empty()) return problem;
+    if (std::string problem = closeBox(s, "help"); !problem.empty()) return problem;
+    for (const char* knob : {"1", "3", "4"}) {
+        const std::optional<LayerSpot> spot = controlLayer(folder, knob, "normal");
+        if (!spot) return std::string("the grille has no knob ") + knob + "\n";
+        if (!s.click(spot->x(), spot->y())) return "xdotool could not click\n";
+    }
+    const std::optional<LayerSpot> window = controlLayer(folder, "door", "door");
+    if (!window) return "the grille has no window behind it\n";
+    if (std::string problem = awaitLayer(s, *window, window->box.w / 2, window->box.h - 40, "the open window", 20s);
+        !problem.empty())
+        return problem;
+    return s.click(window->x(), window->y()) ? std::string() : "xdotool could not click\n";
+}
+
 std::vector<Stage> screenBoardStages(int grilleLine) {
     // The stored value names the line after the one completed.
     const int step = grilleLine + 1;
     return {
         minigameStage("the cellar grille: its help closed, knobs 1, 3 and 4 swing every bar, the window clicked",
-                      playGrille, "pdsPath sztaby: Data/MG_R1_sztaby", step, 120s),
+                      playCellarGrille, "pdsPath sztaby: Data/MG_R1_sztaby", step, 120s),
         minigameStage("the safe opens to the combination its help tells, and the keys are taken", playSafe,
                       "Minigra - sejf", step + 1, 120s),
         minigameStage("the camera desk: its code typed, then every camera stopped one by one", playCameraDesk,

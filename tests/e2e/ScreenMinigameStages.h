@@ -13,4 +13,9 @@ namespace qfe2e {
 // story line that runs the grille; the other three follow it.
 std::vector<Stage> screenBoardStages(int grilleLine);
 
+// The cellar grille as a player opens it, from the story or from the lamp room's vent: its help closed,
+// the knobs 1, 3 and 4 that swing every bar pressed, the open window behind clicked. An error text,
+// empty once the window was clicked.
+std::string playCellarGrille(Session& s);
+
 } // namespace qfe2e
