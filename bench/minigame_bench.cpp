@@ -13,6 +13,7 @@
 #include "game/minigame/Monitory.h"
 #include "game/minigame/RegisterMinigames.h"
 #include "game/minigame/Sequence.h"
+#include "game/minigame/SneakRun.h"
 #include "game/minigame/Sztaby.h"
 #include "game/minigame/Waga.h"
 #include "game/story/StoryLines.h"
@@ -110,7 +111,7 @@ template <class Game> const Screen* screenOf(RUV::IGameItem& item) {
 const Screen* boardScreen(RUV::IGameItem& item) {
     for (const Screen* screen : {screenOf<RUV::Minigame::Sztaby>(item), screenOf<RUV::Minigame::Waga>(item),
                                  screenOf<RUV::Minigame::Sequence>(item), screenOf<RUV::Minigame::Monitory>(item),
-                                 screenOf<RUV::Minigame::Kurz>(item)}) {
+                                 screenOf<RUV::Minigame::Kurz>(item), screenOf<RUV::Minigame::SneakRun>(item)}) {
         if (screen) return screen;
     }
     return nullptr;
