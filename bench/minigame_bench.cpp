@@ -220,6 +220,17 @@ void BM_MinigameFrame(benchmark::State& state, const MinigameStep* step) {
     item->destroy();
 }
 
+// Fixed runs rather than a minimum time, so every repetition is a whole measurement for the medians.
+void measure(const std::string& prefix, void (*run)(benchmark::State&, const MinigameStep*), const MinigameStep& step,
+             int iterations) {
+    benchmark::RegisterBenchmark((prefix + step.name).c_str(), run, &step)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(iterations)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true)
+        ->UseRealTime();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -229,18 +240,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const MinigameStep& step : demoGame().steps) {
-        benchmark::RegisterBenchmark(("BM_MinigameLoad/" + step.name).c_str(), BM_MinigameLoad, &step)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(3)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("BM_MinigameFrame/" + step.name).c_str(), BM_MinigameFrame, &step)
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(200)
-            ->Repetitions(3)
-            ->ReportAggregatesOnly(true)
-            ->UseRealTime();
+        measure("BM_MinigameLoad/", BM_MinigameLoad, step, 3);
+        measure("BM_MinigameFrame/", BM_MinigameFrame, step, 200);
     }
     benchmark::RunSpecifiedBenchmarks();
     printHeaviest("heaviest frame (update + draw)", figures().frameMs);
