@@ -6,6 +6,7 @@
 namespace RUV::Minigame {
 namespace {
 
+const char* const kSoundGroup = "MinigameSkradanie2";
 const std::string kWideEnding = "_169";
 const char* const kStones = "spadajace_kamienie_10sekund";
 // The staged crossing: once she stands at the exit its animations stop and the danger is over.
@@ -15,10 +16,10 @@ bool awake(const XImage& image) { return image.state.sleep == 0; }
 
 } // namespace
 
-Skradanie2::Skradanie2() : SneakRun(SneakClass::Stones, "MinigameSkradanie2", "SKRADANIE2") {}
+Skradanie2::Skradanie2() : SneakRun(SneakClass::Stones, kSoundGroup, "SKRADANIE2") {}
 
 void Skradanie2::registerOwnSounds() {
-    SoundManager::Instance().registerSound(kStones, "MinigameSkradanie2");
+    SoundManager::Instance().registerSound(kStones, kSoundGroup);
 }
 
 void Skradanie2::endRun() {
