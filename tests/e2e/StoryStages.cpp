@@ -132,7 +132,7 @@ const std::map<std::string, std::function<std::vector<Stage>(int)>>& minigameRun
     static const std::map<std::string, std::function<std::vector<Stage>(int)>> runs = {
         {"RunMastermind", minigameStages},
         {"RunSztaby", screenBoardStages},
-        {"RunWaga", balanceStages},
+        {"RunWaga", balanceAndSneakStages},
     };
     return runs;
 }
@@ -146,6 +146,10 @@ std::vector<Stage> storyStages(const MenuLayout& layout, const std::string& stor
         const std::string key = stepKey(lines[size_t(i)]);
         if (const auto run = minigameRuns().find(key); run != minigameRuns().end()) {
             std::vector<Stage> played = run->second(i);
+            // Quick command steps after a run move the saved place on at once: each minigame's place is
+            // checked as reached, not as still held.
+            for (size_t k = 0; k < played.size(); ++k)
+                played[k].check = [step = i + int(k) + 1](Session& s) { return savedStepReached(s, step); };
             for (Stage& stage : played) stages.push_back(std::move(stage));
             i += int(played.size());
             continue;
