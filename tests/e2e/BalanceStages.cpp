@@ -7,6 +7,7 @@
 
 #include "LayerSpots.h"
 #include "MinigameStages.h"
+#include "SneakStages.h"
 #include "game/minigame/WagaBalance.h"
 
 namespace qfe2e {
@@ -76,11 +77,13 @@ std::string playBalance(Session& s) {
 
 } // namespace
 
-std::vector<Stage> balanceStages(int balanceLine) {
+std::vector<Stage> balanceAndSneakStages(int balanceLine) {
     // The stored value names the line after the one completed.
-    return {minigameStage(
+    std::vector<Stage> stages = {minigameStage(
         "the balance: its help read, the figures set out so that both sides weigh the same, the bar pressed",
         playBalance, "- ROWNO! - ", balanceLine + 1, 180s)};
+    for (Stage& sneak : sneakStages(balanceLine + 1)) stages.push_back(std::move(sneak));
+    return stages;
 }
 
 } // namespace qfe2e

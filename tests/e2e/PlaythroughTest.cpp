@@ -175,10 +175,10 @@ TEST(Playthrough, ScreenBoardStepsFromTheGrilleOn) {
     playFromLine("<RunSztaby=", "the cellar grille", qfe2e::screenBoardStages);
 }
 
-// The balance that follows the keeper's things.
-TEST(Playthrough, BalanceStepFromTheScaleOn) {
+// The balance and the two sneaking boards, from the balance that follows the keeper's things.
+TEST(Playthrough, BalanceAndSneakingStepsFromTheScaleOn) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-    playFromLine("<RunWaga=", "the balance", qfe2e::balanceStages);
+    playFromLine("<RunWaga=", "the balance", qfe2e::balanceAndSneakStages);
 }
 
 } // namespace

@@ -35,6 +35,9 @@ const char* kGame =
     "<RunMonitory=MG_R4_monitor Interface=MinigameInterface Chapter=night Help=monitor>\n"
     "<RunKurz=MG_R1_miecz Interface=MinigameInterface Chapter=night>\n"
     "<RunWaga=MG_R3_waga Interface=MinigameInterface Chapter=night Help=scale>\n"
+    // The sneaking boards take their folder as written, "data/" included.
+    "<RunSkradanie=data/MG_R1_skr1 Interface=MinigameInterface Chapter=night Help=guard>\n"
+    "<RunSkradanie2=data/MG_R4_kam1 Interface=MinigameInterface Chapter=night Help=stones>\n"
     "<StopMusic>\n"
     "<UnLoad>\n"
     "<RunText=calm Time=3000 AllowClick Color=c8d8ff Background=night>\n"
