@@ -82,7 +82,7 @@ TEST_F(DemoMenus, EachMenuScreenLooksDifferentFromTheOthers) {
         ScreenManager manager;
         manager.goTo(path, true);
         // The menus fade in from black.
-        for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+        ASSERT_TRUE(guitest::frameUntilShown(manager));
         shots.push_back(guitest::frameAndGrab(manager));
     }
     for (std::size_t a = 0; a < shots.size(); ++a)

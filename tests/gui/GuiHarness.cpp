@@ -1,5 +1,7 @@
 #include "GuiHarness.h"
 
+#include <chrono>
+
 #include "content/BitmapFontWriter.h"
 #include "content/FontFace.h"
 #include "engine/platform/Clock.h"
@@ -59,6 +61,12 @@ std::vector<uint32_t> frameAndGrab(ScreenManager& manager) {
 
 void frames(ScreenManager& manager, int count) {
     for (int i = 0; i < count; ++i) frame(manager);
+}
+
+bool frameUntilShown(ScreenManager& manager) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (manager.currentState() != Screen::Shown && std::chrono::steady_clock::now() < until) frame(manager);
+    return manager.currentState() == Screen::Shown;
 }
 
 void click(ScreenManager& manager, int x, int y) {

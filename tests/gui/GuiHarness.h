@@ -27,6 +27,10 @@ void typeCharacter(uint32_t character);
 void frame(ScreenManager& manager);
 std::vector<uint32_t> frameAndGrab(ScreenManager& manager);
 void frames(ScreenManager& manager, int count);
+// Frames until the current screen has faded in, for at most half a minute of real time: the fade is
+// timed by the clock and its pictures come from the background loader, so a count of frames is too
+// short on a fast loop and too long on none. False when it never showed.
+bool frameUntilShown(ScreenManager& manager);
 // Press, hold over two updates, release, and let two more updates see the release.
 void click(ScreenManager& manager, int x, int y);
 

@@ -37,8 +37,7 @@ protected:
     }
     void showFirst(ScreenManager& manager, const std::string& path) {
         manager.goTo(path, true);
-        for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
-        ASSERT_EQ(manager.currentState(), Screen::Shown);
+        ASSERT_TRUE(guitest::frameUntilShown(manager));
     }
     qftest::TempDir dir_;
 };

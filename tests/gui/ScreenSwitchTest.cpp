@@ -39,7 +39,7 @@ TEST_F(ScreenSwitch, ImmediateSwitchShowsTheTargetAtTheNextUpdateWithoutFading) 
     const std::string a = writeScreen(dir_, "a", kRed), b = writeScreen(dir_, "b", kBlue);
     ScreenManager manager;
     manager.goTo(a, true);
-    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    ASSERT_TRUE(guitest::frameUntilShown(manager));
     manager.goTo(b, true);
     EXPECT_EQ(manager.currentState(), Screen::Shown) << "nothing fades out";
     std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
@@ -52,7 +52,7 @@ TEST_F(ScreenSwitch, GoingToTheCurrentScreenDoesNothing) {
     const std::string a = writeScreen(dir_, "a", kRed);
     ScreenManager manager;
     manager.goTo(a, true);
-    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    ASSERT_TRUE(guitest::frameUntilShown(manager));
     manager.goTo(a + "/", false);
     guitest::frame(manager);
     EXPECT_EQ(manager.currentState(), Screen::Shown);
@@ -123,7 +123,7 @@ TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
 
     ScreenManager manager;
     manager.goTo(a, true);
-    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    ASSERT_TRUE(guitest::frameUntilShown(manager));
     manager.load(dir_.str() + "/slow");
     Screen* cover = manager.staticLoadingScreen();
     ASSERT_NE(cover, nullptr);
@@ -135,7 +135,7 @@ TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
     ASSERT_EQ(manager.currentName(), "slow");
     EXPECT_EQ(cover->state(), Screen::Left) << "it entered and left around the switch";
     EXPECT_FALSE(cover->acquired());
-    for (int i = 0; i < 400 && manager.currentState() != Screen::Shown; ++i) guitest::frame(manager);
+    ASSERT_TRUE(guitest::frameUntilShown(manager));
     // The new screen's painting comes from the background loader, which a loaded machine may still be
     // running when the fade-in ends.
     bool blue = false;
