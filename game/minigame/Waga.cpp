@@ -15,13 +15,6 @@ namespace {
 const char* const kSoundGroup = "MinigameWaga";
 const char* const kSounds[] = {"waga_finito", "waga_slope",    "waga_button", "waga_butGlow",
                                "waga_figCatch", "waga_figScale", "waga_figAway"};
-// The cursor pictures of figures 1 to 6; the two art sets name them differently.
-const char* const kCursors[WagaBalance::kFigures] = {"/normal___f3ddd2cd.png", "/normal___63cef8fd.png",
-                                                     "/normal___f1f0b436.png", "/normal___f4973c26.png",
-                                                     "/normal___1a0ce9f6.png", "/normal___99787d93.png"};
-const char* const kWideCursors[WagaBalance::kFigures] = {"/normal___39f1e5b7.png", "/normal___ce64883d.png",
-                                                         "/normal___655fb0cf.png", "/normal___a8ad375d.png",
-                                                         "/normal___c934a850.png", "/normal___3e737c76.png"};
 const char* const kTiltPrefixes[] = {"", "left", "right"};
 
 void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false, false); }
@@ -56,7 +49,7 @@ void Waga::start(const StartArgs& args) {
     for (int k = 1; k <= WagaBalance::kFigures; ++k) screens_->show(control(std::to_string(k)));
     screens_->show(control("normal"));
     for (int k = 0; k < WagaBalance::kFigures; ++k) {
-        const std::string path = board_.folder + (args.wide ? kWideCursors[k] : kCursors[k]);
+        const std::string path = board_.folder + "/" + (args.wide ? kWideCursorFiles[k] : kCursorFiles[k]);
         if (!cursors_[k].Load(path)) std::printf("[WAGA] cannot load the cursor picture %s\n", path.c_str());
     }
 }

@@ -36,4 +36,13 @@ private:
     std::array<int, kPans> pans_{};
 };
 
+// The cursor pictures of figures 1 to 6 in a balance's art folder, by the fixed names the two art
+// sets give them.
+inline constexpr const char* kCursorFiles[WagaBalance::kFigures] = {
+    "normal___f3ddd2cd.png", "normal___63cef8fd.png", "normal___f1f0b436.png",
+    "normal___f4973c26.png", "normal___1a0ce9f6.png", "normal___99787d93.png"};
+inline constexpr const char* kWideCursorFiles[WagaBalance::kFigures] = {
+    "normal___39f1e5b7.png", "normal___ce64883d.png", "normal___655fb0cf.png",
+    "normal___a8ad375d.png", "normal___c934a850.png", "normal___3e737c76.png"};
+
 } // namespace RUV::Minigame

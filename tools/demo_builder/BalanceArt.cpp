@@ -25,14 +25,6 @@ constexpr int kTipDrop = 36;
 constexpr Argb kWood = argb(255, 120, 82, 48), kWoodDark = argb(255, 70, 46, 26), kBrass = argb(255, 206, 164, 72),
                kBrassDark = argb(255, 130, 96, 36), kChain = argb(255, 90, 84, 70);
 
-// The cursor pictures the scale loads by fixed names, figure 1 to 6, for each art set.
-const char* const kCursorFiles[WagaBalance::kFigures] = {"normal___f3ddd2cd.png", "normal___63cef8fd.png",
-                                                         "normal___f1f0b436.png", "normal___f4973c26.png",
-                                                         "normal___1a0ce9f6.png", "normal___99787d93.png"};
-const char* const kWideCursorFiles[WagaBalance::kFigures] = {"normal___39f1e5b7.png", "normal___ce64883d.png",
-                                                             "normal___655fb0cf.png", "normal___a8ad375d.png",
-                                                             "normal___c934a850.png", "normal___3e737c76.png"};
-
 enum class Tilt { Level, Left, Right };
 
 // Where the parts sit on a board of `height` (768, or 576 for the wide art).
@@ -209,8 +201,8 @@ Pcm balanced() {
 void writeBalance(Demo& demo) {
     demo.check(scaleBoard(demo, 768).write(demo.data("MG_R3_waga")));
     demo.check(scaleBoard(demo, 576).write(demo.data("MG_R3_waga_169")));
-    demo.check(writeCursors(demo.data("MG_R3_waga"), kCursorFiles));
-    demo.check(writeCursors(demo.data("MG_R3_waga_169"), kWideCursorFiles));
+    demo.check(writeCursors(demo.data("MG_R3_waga"), RUV::Minigame::kCursorFiles));
+    demo.check(writeCursors(demo.data("MG_R3_waga_169"), RUV::Minigame::kWideCursorFiles));
     int serial = 0x5B10;
     auto ogg = [&](const char* tag, const Pcm& pcm) {
         demo.check(writeOggVorbis(demo.data(std::string("Sounds/") + tag + ".ogg"), pcm, 0.3f, serial++));
