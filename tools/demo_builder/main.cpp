@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Demo.h"
+#include "Icons.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     writeSneaking(demo);
     writeStoryProps(demo);
     writeKeyboard(demo);
+    writeDesktopIcons(demo);
     if (demo.failures > 0) {
         std::printf("demo written with %d failed files to %s\n", demo.failures, demo.root.string().c_str());
         return 1;
