@@ -2,16 +2,42 @@
 
 namespace Kest3 {
 
-uint64_t FramePacer::delayAfterSwap(uint64_t swapStart, uint64_t swapEnd, int refreshHz) {
-    const uint64_t period = 1000000u / static_cast<uint64_t>(refreshHz > 0 ? refreshHz : kDefaultRefreshHz);
-    const bool synchronised = swapEnd - swapStart >= period / 2;
-    if (!started_ || synchronised || swapEnd > deadline_ + period) {
+uint64_t FramePacer::delayAfterSwap(const Swap& swap) {
+    const uint64_t period = 1000000u / static_cast<uint64_t>(swap.refreshHz > 0 ? swap.refreshHz : kDefaultRefreshHz);
+    if (!started_) {
         started_ = true;
-        deadline_ = swapEnd + period;
+        deadline_ = swap.end + period;
+        lastEnd_ = swap.end;
+        lastDelay_ = 0;
         return 0;
     }
-    uint64_t delay = swapEnd < deadline_ ? deadline_ - swapEnd : 0;
-    deadline_ += period;
+    // The time the frame took on its own: work, swap and any wait for the display, but not our sleep.
+    const uint64_t started = lastEnd_ + lastDelay_;
+    const uint64_t own = swap.end > started ? swap.end - started : 0;
+    const uint64_t tolerance = period / 8;
+    if (swap.swapInterval != 0 && own + tolerance >= period && own <= period + tolerance) {
+        if (syncedFrames_ < kFramesToTrustVsync) ++syncedFrames_;
+    } else {
+        syncedFrames_ = 0;
+    }
+
+    uint64_t delay = 0;
+    if (vsyncTrusted()) {
+        // The swap waits for the display: only a frame that came clearly early is held back, by its own
+        // length rather than an old count, so a display a little faster than its reported whole number
+        // of hertz keeps every blank.
+        const uint64_t least = period - period / 32;
+        delay = own < least ? least - own : 0;
+        deadline_ = swap.end + delay + period;
+    } else {
+        delay = swap.end < deadline_ ? deadline_ - swap.end : 0;
+        if (swap.end > deadline_ + period)
+            deadline_ = swap.end + period;
+        else
+            deadline_ += period;
+    }
+    lastEnd_ = swap.end;
+    lastDelay_ = delay;
     return delay;
 }
 

@@ -388,11 +388,11 @@ void PresentWindow(const FrameCounters& counters) {
     WindowState& s = WindowStateRef();
     if (!s.window) return;
     if (s.sleepInBackground && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS)) SleepMs(40);
-    uint64_t swapStart = TimeMicros();
     SDL_GL_SwapWindow(s.window);
     // Every loop of the game (menus, story runner, loading screens, scenes) ends its frames here, so
     // pacing here keeps all of them from drawing faster than the display shows.
-    uint64_t delay = s.pacer.delayAfterSwap(swapStart, TimeMicros(), detail::refreshRate(s.window));
+    const uint64_t delay = s.pacer.delayAfterSwap(
+        {.end = TimeMicros(), .refreshHz = detail::refreshRate(s.window), .swapInterval = SDL_GL_GetSwapInterval()});
     if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
     std::string caption;
     if (s.statusLine.Frame(TimeMicros(), counters, caption) && s.request.title.empty())
