@@ -2,8 +2,10 @@
 // interface all minigames share. Every board keeps clear of the interface's corners (hint bottom left,
 // menu bottom right).
 #include "Demo.h"
+#include "InterfaceArt.h"
 #include "MinigameArt.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,10 +35,14 @@ Image plate(int w, int h, Argb face) {
     return img;
 }
 
-Image title(Demo& demo, int w, int h, std::u16string_view text) {
-    Image img(w, h);
-    drawText(img, demo.bold, (w - measureText(demo.bold, text)) / 2, (h - demo.bold.lineHeight()) / 2, text, kRim);
-    return img;
+// A board's title, lettered in the bold face and centred over the screen in a picture as wide as its
+// lettering needs (at least the board's own width), so no title is cut at its edges.
+void addTitle(Demo& demo, ArtFolder& f, const std::string& keys, int y, std::u16string_view text) {
+    constexpr int kMinWidth = 440, kMargin = 16, kHeight = 64;
+    const int w = std::max(kMinWidth, measureText(demo.bold, text) + 2 * kMargin);
+    Image img(w, kHeight);
+    drawText(img, demo.bold, (w - measureText(demo.bold, text)) / 2, (kHeight - demo.bold.lineHeight()) / 2, text, kRim);
+    f.addLayer("title.png", keys, 512 - w / 2, y, img);
 }
 
 // The board's backdrop: a vertical gradient over the whole screen, drawn first.
@@ -71,29 +77,25 @@ Image glint() {
 // leave popup, the dialog box for outcome messages, the help box and the "fx_minigame" effect.
 ArtFolder minigameInterface(Demo& demo, int height) {
     ArtFolder f(1024, height);
-    const Argb button = argb(255, 40, 98, 128), pressed = argb(255, 24, 64, 88);
+    const Argb button = kInterfaceButton;
     const int bottom = height - 60, middle = height / 2 - 130;
     f.addLayer("hint_bar.png", "<bar=right hint>", 16, bottom - 14, plate(160, 10, argb(255, 255, 214, 96)));
     f.addLayer("hint_button.png", "<static>", 16, bottom, plate(160, 44, button));
     f.addLayer("hint_text.png", "<textarea=hint>", 16, bottom, Image(160, 44));
-    f.addLayer("menu_button.png", "<static>", 848, bottom, plate(160, 44, button));
+    // The interface draws the hint button's text from the language file but never the menu button's:
+    // its caption is painted into the plate, as on the scenes' interface.
+    f.addLayer("menu_button.png", "<static>", 848, bottom, paintPlate(demo, 160, 44, button, u"Menu"));
     f.addLayer("menu_text.png", "<textarea=menu>", 848, bottom, Image(160, 44));
 
-    f.addLayer("popup.png", "<static popup=fade>", 262, middle, panel(500, 260));
-    f.addLayer("popup_text.png", "<textarea=popup popup>", 292, middle + 26, Image(440, 120));
-    f.addLayer("yes.png", "<confirm=yes popup>", 312, middle + 176, plate(180, 52, button));
-    f.addLayer("yes_label.png", "<static popup>", 312, middle + 176, title(demo, 180, 52, u""));
-    f.addLayer("yes_pressed.png", "<confirm=yes pressed popup>", 312, middle + 176, plate(180, 52, pressed));
-    f.addLayer("no.png", "<confirm=no popup>", 532, middle + 176, plate(180, 52, button));
-    f.addLayer("no_pressed.png", "<confirm=no pressed popup>", 532, middle + 176, plate(180, 52, pressed));
+    addLeavePopup(demo, f, middle);
 
     f.addLayer("dialog.png", "<static dialog=fade>", 212, 16, panel(600, 130));
     f.addLayer("dialog_text.png", "<textarea=dialog dialog>", 236, 28, Image(460, 100));
-    f.addLayer("dialog_close.png", "<button=close hide=dialog dialog>", 712, 92, plate(84, 40, button));
+    f.addLayer("dialog_close.png", "<button=close hide=dialog dialog>", 712, 92, paintPlate(demo, 84, 40, button, u"OK"));
 
     f.addLayer("help.png", "<static help=fade>", 212, 16, panel(600, 130));
     f.addLayer("help_text.png", "<textarea=helptext help>", 236, 28, Image(460, 100));
-    f.addLayer("help_close.png", "<button=close hide=help help>", 712, 92, plate(84, 40, button));
+    f.addLayer("help_close.png", "<button=close hide=help help>", 712, 92, paintPlate(demo, 84, 40, button, u"Close"));
     // The help pages of the boards that have their own; each stays out of the other boards' interface.
     f.addLayer("help_grille.png", "<pages=1 lang=grille help minigame=grille>", 212, 16, Image(1, 1));
     f.addLayer("help_safe.png", "<pages=1 lang=safe help minigame=safe>", 212, 16, Image(1, 1));
@@ -135,7 +137,7 @@ ArtFolder codeBoard(Demo& demo, int height, const CodeShape& shape) {
     const int top = height == 768 ? 90 : 70;
     addBackdrop(f, height, "<back>", argb(255, 58, 40, 28), argb(255, 24, 16, 12));
     f.addLayer("board.png", "<board>", 292, top, panel(440, 470));
-    f.addLayer("title.png", "<title>", 292, top - 66, title(demo, 440, 64, shape.title));
+    addTitle(demo, f, "<title>", top - 66, shape.title);
     for (int row = 1; row <= shape.rows; ++row) {
         const int y = codeRowY(row, height);
         for (int p = 1; p <= shape.length; ++p) {
@@ -219,7 +221,7 @@ ArtFolder ringsBoard(Demo& demo, int height) {
     ArtFolder f(1024, height);
     addBackdrop(f, height, "<back>", argb(255, 20, 34, 52), argb(255, 8, 12, 20));
     const int titleY = ringCentre(0, height).y - kRingSize / 2 - 76;
-    f.addLayer("title.png", "<title>", 292, titleY < 0 ? 0 : titleY, title(demo, 440, 64, u"The Four Lamps"));
+    addTitle(demo, f, "<title>", titleY < 0 ? 0 : titleY, u"The Four Lamps");
     for (int r = 0; r < 4; ++r) {
         const RingPoint c = ringCentre(r, height);
         f.addLayer("ring_" + std::to_string(r + 1) + ".png", "<circle=" + std::to_string(r + 1) + ">",
@@ -266,7 +268,8 @@ ArtFolder chartBoard(Demo& demo, int height) {
     ArtFolder f(1024, height);
     addBackdrop(f, height, "<back>", argb(255, 50, 36, 26), argb(255, 20, 14, 10));
     const RingPoint origin = chartOrigin(height);
-    f.addLayer("title.png", "<title>", 292, origin.y - 70, title(demo, 440, 64, u"The Torn Chart"));
+    // Above the frame, whose rim would otherwise run through the lettering.
+    addTitle(demo, f, "<title>", origin.y - 78, u"The Torn Chart");
     f.addLayer("frame.png", "<frame>", origin.x - 12, origin.y - 12,
                panel(kChartColumns * kChartPiece + 24, kChartRows * kChartPiece + 24));
     f.addLayer("settings.png", "<sound_part=mg_snap>", 0, 0, Image(1, 1));
@@ -316,7 +319,7 @@ ArtFolder draughtsBoard(Demo& demo, bool potions) {
     const DraughtsStart& start = potions ? kPotionsStart : kDraughtsStart;
     ArtFolder f(1024, 768);
     addBackdrop(f, 768, "<background>", potions ? argb(255, 34, 24, 44) : argb(255, 30, 40, 30), argb(255, 10, 10, 12));
-    f.addLayer("title.png", "<background>", 292, 90, title(demo, 440, 64, potions ? u"The Potion Shelf" : u"Harbour Draughts"));
+    addTitle(demo, f, "<background>", 90, potions ? u"The Potion Shelf" : u"Harbour Draughts");
     Image board(kDraughtsSize * kDraughtsSquare + 24, kDraughtsSize * kDraughtsSquare + 24);
     fillRoundedRect(board, 0, 0, float(board.width()), float(board.height()), 10, kRim);
     for (int y = 0; y < kDraughtsSize; ++y) {
