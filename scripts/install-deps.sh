@@ -7,6 +7,7 @@ packages=(
   libdevil-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils mesa-utils libx11-dev
+  dpkg-dev desktop-file-utils appstream
 )
 missing=()
 for p in "${packages[@]}"; do
