@@ -5,7 +5,8 @@ namespace RUV {
 
 // What the front end asks of the screen manager. Controls are named "screen/control" ("start/game").
 // A control that does not exist reads as false, 0 or empty and ignores every change, so menu data
-// without some control still runs. The game's implementation sits over the GUI's ScreenManager;
+// without some control still runs; only a text set on a screen not loaded yet is kept for it, so that
+// the screen shows it from its first frame. The game's implementation sits over the GUI's ScreenManager;
 // tests of the front end's update put a scripted one in its place.
 class IMenuScreens {
 public:
