@@ -154,4 +154,24 @@ TEST_F(SliderAndBar, ADiscreteBarTakesClicksInWholeSegments) {
     EXPECT_EQ(value("flat"), 1.0f) << "a bar whose segments do not advance ignores the click";
 }
 
+// A control's pictures are found by the keys of each layer's own name: the knob drawn after its track
+// is still the knob, although the group's kind key "slider" is written above both.
+TEST(SliderLayers, TheKnobIsFoundAfterTheTrack) {
+    ASSERT_TRUE(guitest::startWindow());
+    qftest::TempDir dir;
+    ArtFolder f = guitest::screenOnGround(kGround);
+    f.beginGroup("<slider name=late val=0.5>");
+    f.addLayer("track.png", "<background>", 200, 315, solid(220, 10, kTrack));
+    f.addLayer("knob.png", "<slider>", 200, 300, solid(20, 40, kKnob));
+    f.addLayer("area.png", "<area>", 200, 300, solid(200, 40, 0));
+    f.endGroup();
+    ASSERT_TRUE(f.write(dir.path() / "late"));
+    ScreenManager manager;
+    ASSERT_TRUE(guitest::showScreen(manager, dir.str() + "/late"));
+    const std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
+    EXPECT_TRUE(guitest::nearRgb(pixels, 310, 305, kKnob & 0xFFFFFF)) << "the knob at the value 0.5";
+    EXPECT_TRUE(guitest::nearRgb(pixels, 250, 320, kTrack & 0xFFFFFF)) << "the track under it";
+    EXPECT_TRUE(guitest::nearRgb(pixels, 210, 305, kGround & 0xFFFFFF)) << "nothing else above the track";
+}
+
 } // namespace

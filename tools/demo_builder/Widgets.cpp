@@ -107,10 +107,8 @@ void addSlider(ArtFolder& folder, const std::string& control, Box box, const std
         return img;
     };
     folder.beginGroup(groupName("slider", control, extraKeys));
-    // The knob's layer comes first: the group's own keys reach every layer, and the knob is looked up
-    // by the key that also names the control kind.
-    folder.addLayer(control + "_knob.png", "<slider>", trackX, box.y + 4, knobPicture);
     folder.addLayer(control + "_track.png", "<background>", trackX, box.y + box.h / 2 - 6, track);
+    folder.addLayer(control + "_knob.png", "<slider>", trackX, box.y + 4, knobPicture);
     // The knob's left edge travels the area's width: at the value 1 it ends where the track ends.
     folder.addLayer(control + "_area.png", "<area>", trackX, box.y, emptyPicture(trackW - knob, box.h));
     folder.addLayer(control + "_down.png", "<down_normal>", box.x, box.y, stepButton(kButton, false));
@@ -134,12 +132,6 @@ void addTextBox(ArtFolder& folder, const std::string& control, Box box, const st
     folder.addLayer(control + "_area.png", "<area>", box.x, box.y, emptyPicture(box.w, box.h));
     folder.addLayer(control + "_label.png", "<label align=middle style=entry>", box.x + 12, box.y,
                     emptyPicture(box.w - 24, box.h));
-    folder.endGroup();
-}
-
-void addProbe(ArtFolder& folder, Argb colour) {
-    folder.beginGroup("<name=probe>");
-    folder.addLayer("probe.png", "<probe>", 0, 0, Image(8, 8, colour));
     folder.endGroup();
 }
 
