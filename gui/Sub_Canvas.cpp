@@ -58,7 +58,8 @@ void Sub_Canvas::acquire() {
 }
 
 void Sub_Canvas::release() {
-    if (shown_ == own_.engine()) shown_ = nullptr;
+    // A caller's picture may be gone by the next acquire: the canvas then shows its own again.
+    shown_ = nullptr;
     own_.release();
 }
 

@@ -108,6 +108,50 @@ TEST_F(SimpleControls, CanvasPlacesAReplacementPictureByItsAlignment) {
     EXPECT_EQ(own.GetWidth(), 200) << "a picture the caller owns stays loaded";
 }
 
+// A canvas without a `canvas` layer shows its `normal` one, even behind a decoration drawn before it.
+TEST_F(SimpleControls, CanvasFallsBackToItsNormalLayerAfterADecoration) {
+    ArtFolder f(1024, 768);
+    f.beginGroup("<canvas name=framed>");
+    f.addLayer("frame.png", "<frame>", 300, 300, solid(40, 40, kRed));
+    f.addLayer("normal.png", "<normal>", 500, 300, solid(60, 60, kGreen));
+    f.endGroup();
+    ScreenManager manager;
+    manager.goTo(write(f, "framed"), true);
+    const std::vector<uint32_t> pixels = guitest::frameAndGrab(manager);
+    EXPECT_TRUE(guitest::nearRgb(pixels, 530, 330, kGreen & 0xFFFFFF));
+    EXPECT_TRUE(guitest::nearRgb(pixels, 320, 320, 0)) << "the decoration is not the canvas's picture";
+    const PictureRect rect = manager.findControl("framed/framed")->object->pictureRect();
+    EXPECT_EQ(rect.x, 500);
+    EXPECT_EQ(rect.width, 60);
+}
+
+// A picture given by the caller is the caller's: once the screen is left the canvas no longer holds
+// it, and on the next visit it shows its own picture again.
+TEST_F(SimpleControls, CanvasLetsGoOfTheCallersPictureWhenReleased) {
+    ArtFolder f(1024, 768);
+    f.beginGroup("<canvas name=photo>");
+    f.addLayer("home.png", "<canvas>", 100, 100, solid(200, 100, kBlue));
+    f.endGroup();
+    const std::string path = write(f, "held");
+    ArtFolder pictures(64, 64);
+    pictures.addLayer("given.png", "<given>", 0, 0, solid(200, 100, kGreen));
+    ASSERT_TRUE(pictures.write(dir_.path() / "given"));
+    const std::string other = write(f, "other");
+
+    ScreenManager manager;
+    manager.goTo(path, true);
+    guitest::frame(manager);
+    Kest3::Picture given;
+    ASSERT_TRUE(given.Load(dir_.str() + "/given/given.png"));
+    manager.findControl("held/photo")->object->setPicture(&given);
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 150, 150, kGreen & 0xFFFFFF));
+    manager.goTo(other, true);
+    guitest::frame(manager);
+    manager.goTo(path, true);
+    EXPECT_TRUE(guitest::nearRgb(guitest::frameAndGrab(manager), 150, 150, kBlue & 0xFFFFFF))
+        << "the canvas's own picture, not the one given before it was released";
+}
+
 TEST_F(SimpleControls, CursorKeepsItsOffsetFromTheHotSpotAndShowsClickedWhileHeld) {
     ArtFolder f(1024, 768);
     f.beginGroup("<cursor name=pointer>");
