@@ -235,8 +235,7 @@ void Screen::updateControls() {
         Super_Control& control = *controls_[i];
         if (control.hidden != Super_Control::Shown || control.disabled) continue;
         const bool wasPressed = control.object->isPressed();
-        control.object->update();
-        manager_.runControlLinks(control);
+        manager_.updateControl(control);
         if (control.object->isPressed() != wasPressed) {
             // The press is taken: the controls below do not see it.
             pointer.now.button = 0;

@@ -1,5 +1,6 @@
 #include "gui/ScreenManager.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/Clock.h"
@@ -90,9 +91,18 @@ void ScreenManager::updateControlOnce(Super_Control& control) {
     controlPointer_ = PointerState{now_, before_};
     controlPointer_.now.button = 0;
     controlPointer_.before.button = 0;
+    updateControl(control);
+    controlPointer_ = saved;
+}
+
+void ScreenManager::updateControl(Super_Control& control) {
+    // A link that hides its own control, or two controls hiding each other, would otherwise update
+    // them inside their own updates without end.
+    if (std::find(updating_.begin(), updating_.end(), &control) != updating_.end()) return;
+    updating_.push_back(&control);
     control.object->update();
     runControlLinks(control);
-    controlPointer_ = saved;
+    updating_.pop_back();
 }
 
 void ScreenManager::unhide(const std::string& name) {
@@ -396,6 +406,7 @@ void ScreenManager::enterFirstScreen() {
         staticLoading_->acquire();
         staticLoading_->showNow();
         drawLoadingFrame(*staticLoading_, 0);
+        staticLoading_->release();
     }
     ensureKeyboard();
     shown->acquire();

@@ -65,6 +65,8 @@ public:
     // Runs the links of a control after its update: the general one, and those for hovered, pressed
     // and clicked while the control reports that state.
     void runControlLinks(Super_Control& control);
+    // The control's update followed by its links; nothing when the control is already being updated.
+    void updateControl(Super_Control& control);
 
     // Overlays: a screen shown above the current one, updated instead of it while shown. Closing
     // moves the top overlay to the removal list, where it is freed after a few more updates.
@@ -152,4 +154,5 @@ private:
     std::unique_ptr<IScreenKeyboard> keyboard_;
     std::set<std::string, std::less<>> links_;
     std::string commands_;
+    std::vector<const Super_Control*> updating_;
 };
