@@ -50,11 +50,10 @@ void Sub_TextBox::update() {
     if (mouse.held() && focus_ != Forced) {
         const int before = focus_;
         focus_ = area_.contains(mouse.now.x, mouse.now.y) ? Focused : NotFocused;
-        if (focus_ == Focused && before == NotFocused) {
-            takeKeyboard();
-            // Characters typed while the box was not focused are not meant for it.
-            emptyCharacterQueue();
-        }
+        // A box that starts focused opens the keyboard on its first press as well.
+        if (focus_ == Focused && (before == NotFocused || mouse.wentDown())) takeKeyboard();
+        // Characters typed while the box was not focused are not meant for it.
+        if (focus_ == Focused && before == NotFocused) emptyCharacterQueue();
     }
     IScreenKeyboard* keyboard = manager().keyboard();
     if (keyboard && ownsKeyboard_ && keyboard->finished()) text_ = keyboard->text();
@@ -63,7 +62,8 @@ void Sub_TextBox::update() {
 
 void Sub_TextBox::takeKeyboard() {
     IScreenKeyboard* keyboard = manager().keyboard();
-    if (!keyboard) return;
+    // Opening it again while it is open for this box would throw away what was typed on it.
+    if (!keyboard || (ownsKeyboard_ && !keyboard->isClosed())) return;
     savedKeyboardLimit_ = keyboard->limit();
     ownsKeyboard_ = true;
     if (maxLength_ != 0) keyboard->setLimit(maxLength_);

@@ -144,6 +144,25 @@ TEST_F(OnScreenKeyboard, TheOpenPanelTakesThePointerFromTheScreen) {
     EXPECT_FALSE(guitest::clickSeen(manager_, "form/under", 20, 750, 20, 750));
 }
 
+TEST_F(OnScreenKeyboard, ABoxThatStartsFocusedOpensThePanelWhenPressed) {
+    ArtFolder f = guitest::screenOnGround(kGround);
+    f.beginGroup("<textbox name=ready focus max=4>");
+    f.addLayer("ready_field.png", "<normal>", 100, 200, solid(400, 40, kField));
+    f.addLayer("ready_area.png", "<area>", 100, 200, solid(400, 40, 0));
+    f.addLayer("ready_label.png", "<label>", 110, 200, solid(380, 40, 0));
+    f.endGroup();
+    ASSERT_TRUE(f.write(dir_.path() / "ready"));
+    manager_.goTo(dir_.str() + "/ready", true);
+    guitest::frame(manager_);
+    ASSERT_EQ(manager_.currentName(), "ready");
+    guitest::frame(manager_);  // the switch blocks the button until an update has seen it up
+    guitest::click(manager_, 300, 220);
+    for (int i = 0; i < 200 && keyboard()->panel() != Virtual_Keyboard::Panel::Open; ++i) guitest::frame(manager_);
+    ASSERT_EQ(keyboard()->panel(), Virtual_Keyboard::Panel::Open);
+    typeLetters(u"abcdef");
+    EXPECT_EQ(keyboard()->text(), u"abcd") << "the box's max is the keyboard's limit";
+}
+
 TEST(OnScreenKeyboardSetup, NoLanguageOrNoFolderGivesNoKeyboard) {
     qftest::CaptureStdout out;
     Virtual_Keyboard none;
