@@ -160,7 +160,10 @@ void DialogOld::drawFades(int64_t now) {
         } else if (now - waitStart_ > own_->fadeInTime()) {
             fadeInDone_ = true;
         } else {
-            own_->drawFadeIn(int(now - waitStart_));
+            // Only the first frame is veiled: the loading screen fades in over the snapshot it takes
+            // of that frame, and a wait ending early must not bring the veil back.
+            if (frameCounter_ == 0)
+                own_->drawFadeIn(int(now - waitStart_));
             return;
         }
     }

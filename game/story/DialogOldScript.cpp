@@ -134,11 +134,11 @@ void DialogOld::showText(const std::string& key, int fadeTime, bool voiced, int6
         spoken_.push_back(sounds.play(tag, 1.0f, false, false));
         std::printf("Sound is played!\n");
     }
-    // A new line over an old one cross-fades; over an empty box it only fades in.
+    // The line before is not faded out under the new one: it gives way at once.
     if (fadeTime == 0)
         textState_ = CurrentShown;
     else
-        textState_ = previous_.empty() ? CurrentFadesIn : CrossFade;
+        textState_ = previous_.empty() ? CrossFade : CurrentFadesIn;
     textClock_ = now;
 }
 

@@ -3,6 +3,7 @@
 // pointer, judged by pixels, the sound output, the console and the dialog's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "content/Files.h"
 #include "content/FontFace.h"
 #include "content/OggWriter.h"
+#include "content/PngWriter.h"
 #include "content/Synth.h"
 #include "content/Utf16Text.h"
 #include "engine/audio/Sound.h"
@@ -83,6 +85,15 @@ void writeGame(const std::filesystem::path& dir) {
                          "<Wait EndAction=Time Timeout=2000>\n"
                          "<HideImg=anna,nobody>\n");
     qfcontent::writeFile(dir / "data" / "quick.txt", "<ShowImg=ghost>\n<ShowText=line2>\n");
+    // A second wait within the loading screen's 250 ms fade time.
+    qfcontent::writeFile(dir / "data" / "early.txt",
+                         "<Wait EndAction=Time Timeout=60>\n<Wait EndAction=Time Timeout=2000>\n");
+    qfcontent::writeFile(dir / "data" / "lines.txt",
+                         "<ShowText=line1 ShowTime=400>\n"
+                         "<Wait EndAction=Time Timeout=1000>\n"
+                         "<FadeText To=line2 FadeTime=400>\n"
+                         "<Wait EndAction=Click>\n");
+    qfcontent::writePng(dir / "Data" / "blank.png", Image(4, 4, 0xFFFFFFFF));
 }
 
 class WaveEnvironment : public ::testing::Environment {
@@ -115,6 +126,10 @@ protected:
         RUV::GlobalLanguageTable().loadSection("menu");
         RUV::GlobalLanguageTable().releaseFile();
         RUV::GlobalFont().load("Data/font.png", "Data/font.data");
+        // The veils of the loading screens are the blank picture, tinted.
+        if (!RUV::BlankPicture().IsReady()) {
+            ASSERT_TRUE(RUV::BlankPicture().Load("Data/blank.png"));
+        }
         RUV::SoundManager::Instance().setMusicMaster(0.9f);
         Kest3::ResetInputForTesting();
     }
@@ -160,6 +175,14 @@ protected:
         frame();
         pointerAt(x, y, false);
         frame();
+    }
+    // The text is white over the blue background, so the strongest red in the box is its opacity.
+    static int textOpacity(const std::vector<uint32_t>& screen) {
+        int strongest = 0;
+        for (int y = kTextY; y < kTextY + kTextH; ++y)
+            for (int x = kTextX; x < kTextX + kTextW; ++x)
+                strongest = std::max(strongest, int(pixel(screen, x, y).r));
+        return strongest;
     }
     static int textPixels(const std::vector<uint32_t>& screen) {
         int lit = 0;
@@ -247,6 +270,37 @@ TEST_F(DialogScene, LeavingThroughThePopupEndsTheDialog) {
     frame(300);
     EXPECT_TRUE(dialog.leaveRequested());
     EXPECT_TRUE(dialog.isFinished());
+}
+
+TEST_F(DialogScene, TheFadeInVeilCoversOnlyTheFirstFrame) {
+    {
+        CaptureStdout quiet;
+        startPier("early.txt");
+        frame(0);
+    }
+    for (int ms = 16; ms <= 320; ms += 16) {
+        const auto screen = frame(16);
+        ASSERT_TRUE(near(screen, 900, 50, Rgba{0, 0, 255}, 6))
+            << "unveiled " << ms << " ms in, although a wait ended within the fade time";
+    }
+    EXPECT_EQ(dialog.waitState(), DialogOld::WaitingForTime);
+}
+
+TEST_F(DialogScene, ShownAndFadedTextsChangeOpacityFrameByFrame) {
+    {
+        CaptureStdout quiet;
+        startPier("lines.txt");
+        frame(0);
+    }
+    // Over an empty box the first line fades in over 400 ms.
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_NEAR(textOpacity(frame(100)), step * 255 / 4, 12) << "line 1 at " << step * 100 << " ms";
+    EXPECT_NEAR(textOpacity(frame(300)), 255, 12) << "then it stays";
+    // At 1000 ms the wait ends: the old line leaves at once and the new one fades in from nothing.
+    EXPECT_NEAR(textOpacity(frame(300)), 0, 12) << "line 2 starts invisible";
+    for (int step = 1; step <= 4; ++step)
+        EXPECT_NEAR(textOpacity(frame(100)), step * 255 / 4, 12) << "line 2 at " << step * 100 << " ms";
+    EXPECT_EQ(dialog.waitState(), DialogOld::WaitingForClick);
 }
 
 TEST(DialogTextBoxTest, ATallTextScrollsDownRestsAndReturnsTenTimesFaster) {
