@@ -384,16 +384,20 @@ void DeleteGLContext(void* context) {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-void PresentWindow(const FrameCounters& counters) {
+void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitUntil) {
     WindowState& s = WindowStateRef();
     if (!s.window) return;
     if (s.sleepInBackground && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS)) SleepMs(40);
     SDL_GL_SwapWindow(s.window);
     // Every loop of the game (menus, story runner, loading screens, scenes) ends its frames here, so
     // pacing here keeps all of them from drawing faster than the display shows.
+    const uint64_t swapEnd = TimeMicros();
     const uint64_t delay = s.pacer.delayAfterSwap(
-        {.end = TimeMicros(), .refreshHz = detail::refreshRate(s.window), .swapInterval = SDL_GL_GetSwapInterval()});
-    if (delay > 0) std::this_thread::sleep_for(std::chrono::microseconds(delay));
+        {.end = swapEnd, .refreshHz = detail::refreshRate(s.window), .swapInterval = SDL_GL_GetSwapInterval()});
+    if (delay > 0 && waitUntil)
+        waitUntil(swapEnd + delay);
+    else if (delay > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(delay));
     std::string caption;
     if (s.statusLine.Frame(TimeMicros(), counters, caption) && s.request.title.empty())
         SDL_SetWindowTitle(s.window, caption.c_str());

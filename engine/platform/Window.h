@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,8 +73,10 @@ struct FrameCounters {
     int subDrawCalls = 0;
     int triangles = 0;
 };
-// End of a frame: the background sleep, the buffer swap and the status line on an empty title.
-void PresentWindow(const FrameCounters& counters);
+// End of a frame: the background sleep, the buffer swap, the pacing wait and the status line on an
+// empty title. `waitUntil`, when given, spends the pacing wait (until the engine-clock time it is
+// handed) instead of a plain sleep, so the frame's owner can do useful work in it.
+void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitUntil = {});
 void SetSleepInBackground(bool on);  // "NO_SLEEP" turns it off
 
 // The window's title as UTF-8 (what the window system shows).

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/Clock.h"
 #include "engine/render/Device_GL_arb.h"
 #include "engine/render/Device_GL_fixed.h"
 #include "engine/render/ImageDecode.h"
@@ -125,7 +126,11 @@ void Device_GL::Clear(float red, float green, float blue, bool colour, bool dept
     RunPendingTasks();
 }
 
-void Device_GL::Present() { PresentWindow(counters_); }
+// A loader thread waiting for its upload is served while the frame waits for its time, instead of at
+// the next frame's clear: a picture then costs its own decode and upload, not a frame.
+void Device_GL::Present() {
+    PresentWindow(counters_, [this](uint64_t until) { RunTasksUntil(until); });
+}
 
 void Device_GL::SetMatrices(const float projection[16]) {
     glMatrixMode(GL_PROJECTION);
@@ -412,7 +417,24 @@ void Device_GL::RunOnRenderThread(task& work) {
     }
     work.done_ = false;
     pending_ = &work;
+    taskPosted_.notify_one();
     taskDone_.wait(lock, [&work] { return work.done_; });
+}
+
+void Device_GL::RunTasksUntil(uint64_t until) {
+    std::unique_lock<std::mutex> lock(taskMutex_);
+    for (;;) {
+        while (pending_) {
+            task* work = pending_;
+            work->Execute();
+            pending_ = nullptr;
+            work->done_ = true;
+            taskDone_.notify_all();
+        }
+        const uint64_t now = TimeMicros();
+        if (now >= until) return;
+        taskPosted_.wait_for(lock, std::chrono::microseconds(until - now));
+    }
 }
 
 void Device_GL::RunPendingTasks() {

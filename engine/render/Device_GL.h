@@ -148,6 +148,8 @@ public:
 
     void RunOnRenderThread(task& work);
     void RunPendingTasks();
+    // Owner thread: runs posted tasks as they arrive until the engine clock reaches `until`.
+    void RunTasksUntil(uint64_t until);
     bool IsOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
     FrameCounters LastFrameCounters() const { return lastCounters_; }
@@ -198,6 +200,7 @@ private:
 
     std::mutex taskMutex_;
     std::condition_variable taskDone_;        // notify_all: every poster re-checks its own task
+    std::condition_variable taskPosted_;      // wakes the main thread's pacing wait
     task* pending_ = nullptr;                 // guarded by taskMutex_
 
     bool vboEnabled_ = true;
