@@ -287,8 +287,7 @@ TEST_F(DemoBuilder, MenuScreensCarryTheControlsTheFrontEndAddresses) {
 
 TEST_F(DemoBuilder, MenuScreensStayWholeOnTheWideScreens) {
     // In the wide display modes the screens are 576 pixels high; controls snapped to the middle move up
-    // by half the difference, unsnapped ones (the probe in the corner) stay, and the background is chosen
-    // by resolution.
+    // by half the difference, and the background is chosen by resolution.
     for (const char* screen : kArtFolders) {
         if (!std::string(screen).starts_with("menu/") || std::string(screen) == "menu/optionsf") continue;
         SCOPED_TRACE(screen);

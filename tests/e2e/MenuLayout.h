@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qfe2e {
 
@@ -28,10 +29,23 @@ public:
     // of a 768-high screen; none outside the picture.
     std::optional<uint32_t> layerPixel(const std::string& screen, const std::string& control,
                                        const std::string& layerKey, int x, int y) const;
-    // The colour (0xRRGGBB) of the screen's probe square, drawn at its top-left corner.
-    std::optional<uint32_t> probeColour(const std::string& screen) const;
-    // Where the probe square is seen.
-    static constexpr int kProbeX = 4, kProbeY = 4;
+    // The colour (0xRRGGBB) of the screen's background painting at (x, y) of a 1024 x 768 screen.
+    std::optional<uint32_t> backgroundPixel(const std::string& screen, int x, int y) const;
+
+    // A point of a control's picture that looks the same whatever the control's state: its rim,
+    // left of the middle.
+    struct RimPoint {
+        std::string control;
+        int x = 0, y = 0;
+        uint32_t rgb = 0;  // 0xRRGGBB
+    };
+    // The rim points of the controls a screen shows when it opens (those not hidden by their
+    // description), placed for a logical screen `screenHeight` high.
+    std::vector<RimPoint> rimPoints(const std::string& screen, int screenHeight = 768) const;
+    // Every box a picture of the screen's controls covers (hidden ones too), placed likewise.
+    std::vector<Box> controlBoxes(const std::string& screen, int screenHeight = 768) const;
+    // The menu screens of the demo (folders under Data/menu with a layer list), but the options file.
+    std::vector<std::string> screens() const;
 
 private:
     struct Found {

@@ -57,7 +57,7 @@ Stage clickStage(const MenuLayout& layout, const std::string& name, const std::s
     Stage stage;
     stage.name = name;
     stage.action = [&layout, screen, control](Session& s) { return clickControl(s, layout, screen, control); };
-    stage.pixels = {probe(layout, nextScreen)};
+    stage.pixels = screenShown(layout, nextScreen);
     return stage;
 }
 
@@ -81,16 +81,16 @@ std::string failedLoads(const std::string& output, size_t from) {
     return problems;
 }
 
-// Waits until the screen's probe shows: screens fade in and ignore clicks until they are shown.
-std::string awaitScreen(Session& s, const MenuLayout& layout, const std::string& screen) {
-    PixelExpectation p = probe(layout, screen);
+// Waits until the screen shows: screens fade in and ignore clicks until they are shown.
+std::string awaitScreen(Session& s, const MenuLayout& layout, const std::string& screen, int screenHeight = 768) {
+    const std::vector<PixelExpectation> seen = screenShown(layout, screen, screenHeight);
     return pollUntil(
         [&]() -> std::string {
             auto shot = s.window.capture();
-            uint32_t got = shot ? shot->pixel(p.x, p.y) : 0;
-            for (int shift = 0; shift < 24; shift += 8)
-                if (std::abs(int((got >> shift) & 255) - int((p.rgb >> shift) & 255)) > p.tolerance)
-                    return "the " + screen + " screen did not show\n";
+            if (!shot) return "no screenshot\n";
+            for (const PixelExpectation& p : seen)
+                if (coloursClose(shot->pixel(p.x, p.y), p.rgb, p.tolerance) == p.differs)
+                    return "the " + screen + " screen did not show (" + p.what + ")\n";
             return {};
         },
         10s);
@@ -101,8 +101,8 @@ std::function<std::string(Session&)> applyShape(const MenuLayout& layout, const 
     return [&layout, radio, height](Session& s) -> std::string {
         if (std::string problem = clickControl(s, layout, "start", "options", "normal", height); !problem.empty())
             return problem;
-        if (std::string problem = awaitScreen(s, layout, "options"); !problem.empty()) return problem;
-        std::this_thread::sleep_for(300ms);  // the fade ends a little after the probe shows
+        if (std::string problem = awaitScreen(s, layout, "options", height); !problem.empty()) return problem;
+        std::this_thread::sleep_for(300ms);  // the fade ends a little after the rims show
         if (std::string problem = clickControl(s, layout, "options", radio, "normal", height); !problem.empty())
             return problem;
         s.consoleMark = s.game.output().size();
@@ -117,7 +117,7 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
     wide.name = "16:9 applied: a 1024 x 576 window with the wide art, saved";
     wide.action = applyShape(layout, "p169", 768);
     wide.consoleLines = {"ZAPISANO\n"};
-    wide.pixels = {probe(layout, "start")};
+    wide.pixels = screenShown(layout, "start", 576);
     wide.check = [](Session& s) -> std::string {
         std::string problems = windowSizeIs(s, 1024, 576);
         problems += failedLoads(s.game.output(), s.consoleMark);
@@ -139,7 +139,8 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
         mark.y = box->y + box->h / 2;
         mark.rgb = layout.layerPixel("options", "panorama", "clicked", box->x + box->h / 2,
                                      box->y + 96 + box->h / 2).value_or(0);
-        panorama.pixels = {probe(layout, "options"), mark};
+        panorama.pixels = screenShown(layout, "options", 576);
+        panorama.pixels.push_back(mark);
     }
     stages.push_back(panorama);
 
@@ -152,7 +153,7 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
         return clickControl(s, layout, "options", "ok", "normal", 576);
     };
     narrow.consoleLines = {"ZAPISANO\n"};
-    narrow.pixels = {probe(layout, "start")};
+    narrow.pixels = screenShown(layout, "start");
     narrow.check = [](Session& s) -> std::string {
         std::string problems = windowSizeIs(s, 1024, 768);
         problems += saveFileIs(s, [](const std::string& bytes) {
@@ -209,7 +210,7 @@ std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
     };
     story.consoleLines = {"-------- Saved line 1!", "-------- Saved line 2!", "-------- Saved line 3!",
                           "PO WYJSCIU SAVE LOCATION: 1\n"};
-    story.pixels = {probe(layout, "start")};
+    story.pixels = screenShown(layout, "start");
     story.check = [](Session& s) {
         return saveFileIs(s, [](const std::string& bytes) {
             return saveInt(bytes, 16) == 0 ? std::string() : "the stored step value is not 0 after the end\n";
@@ -226,7 +227,7 @@ std::vector<Stage> storyAndDeleteStages(const MenuLayout& layout) {
         if (std::string problem = clickControl(s, layout, "select_profile", "p1"); !problem.empty()) return problem;
         return clickControl(s, layout, "select_profile", "delete");
     };
-    choose.pixels = {probe(layout, "delete_profile")};
+    choose.pixels = screenShown(layout, "delete_profile");
     stages.push_back(choose);
 
     Stage deleted = clickStage(layout, "deleting returns to the profile list with the slot empty", "delete_profile",
@@ -272,7 +273,7 @@ std::string startAsTester(Session& s, const std::filesystem::path& workDir, int3
 Stage startScreenStage(const MenuLayout& layout) {
     Stage stage;
     stage.name = "the start screen of the seeded profile";
-    stage.pixels = {probe(layout, "start")};
+    stage.pixels = screenShown(layout, "start");
     return stage;
 }
 
@@ -293,13 +294,22 @@ std::string clickControl(Session& s, const MenuLayout& layout, const std::string
     return s.click(box->centreX(), box->centreY()) ? std::string() : "xdotool could not click\n";
 }
 
-PixelExpectation probe(const MenuLayout& layout, const std::string& screen) {
-    PixelExpectation p;
-    p.what = "probe of the " + screen + " screen";
-    p.x = MenuLayout::kProbeX;
-    p.y = MenuLayout::kProbeY;
-    p.rgb = layout.probeColour(screen).value_or(0x000000);
-    return p;
+std::vector<PixelExpectation> screenShown(const MenuLayout& layout, const std::string& screen, int screenHeight) {
+    std::vector<PixelExpectation> seen;
+    for (const MenuLayout::RimPoint& rim : layout.rimPoints(screen, screenHeight))
+        seen.push_back({screen + "/" + rim.control + "'s rim", rim.x, rim.y, rim.rgb});
+    const std::vector<Box> own = layout.controlBoxes(screen, screenHeight);
+    for (const std::string& other : layout.screens()) {
+        if (other == screen) continue;
+        for (const MenuLayout::RimPoint& rim : layout.rimPoints(other, screenHeight)) {
+            const bool covered = std::any_of(own.begin(), own.end(), [&](const Box& b) {
+                return rim.x >= b.x && rim.x < b.x + b.w && rim.y >= b.y && rim.y < b.y + b.h;
+            });
+            if (!covered)
+                seen.push_back({"no " + other + "/" + rim.control + " on " + screen, rim.x, rim.y, rim.rgb, 12, true});
+        }
+    }
+    return seen;
 }
 
 std::vector<Stage> newProfileStages(const MenuLayout& layout) {
@@ -307,7 +317,11 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout) {
 
     Stage list;
     list.name = "with no profile the game opens the profile list";
-    list.pixels = {probe(layout, "select_profile")};
+    list.pixels = screenShown(layout, "select_profile");
+    // Nothing is drawn only for tests: the corner shows the painting behind the menus.
+    for (const auto& [x, y] : {std::pair{4, 4}, {0, 0}, {7, 7}})
+        list.pixels.push_back({"the painting at the top-left corner", x, y,
+                               layout.backgroundPixel("select_profile", x, y).value_or(0)});
     stages.push_back(list);
 
     stages.push_back(clickStage(layout, "an empty slot opens the name screen", "select_profile", "p1", "new_profile"));
@@ -315,7 +329,8 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout) {
     Stage typed;
     typed.name = "typing \"ab!\" keeps \"ab\" and shows new_profile/ok";
     typed.action = [](Session& s) { return s.typeText("ab!") ? std::string() : "xdotool could not type\n"; };
-    typed.pixels = {probe(layout, "new_profile"), buttonFace(layout, "new_profile", "ok", true)};
+    typed.pixels = screenShown(layout, "new_profile");
+    typed.pixels.push_back(buttonFace(layout, "new_profile", "ok", true));
     stages.push_back(typed);
 
     Stage erased;
@@ -340,7 +355,7 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout) {
         std::this_thread::sleep_for(300ms);
         return clickControl(s, layout, "new_profile", "ok");
     };
-    created.pixels = {probe(layout, "start")};
+    created.pixels = screenShown(layout, "start");
     created.check = [](Session& s) {
         return saveFileIs(s, [](const std::string& bytes) -> std::string {
             std::string problems;
@@ -391,7 +406,7 @@ std::vector<Stage> menuStages(const MenuLayout& layout) {
         int lines = countBetween(s.game.output(), kCovered, clicked, s.consoleMark);
         return lines == 0 ? std::string() : std::to_string(lines) + " more lines were shown after credits/back\n";
     };
-    back.pixels = {probe(layout, "start")};
+    back.pixels = screenShown(layout, "start");
     stages.push_back(back);
 
     for (Stage& stage : optionsStages(layout)) stages.push_back(std::move(stage));

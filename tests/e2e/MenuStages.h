@@ -32,7 +32,10 @@ std::string clickControl(Session& s, const MenuLayout& layout, const std::string
 std::string windowSizeIs(Session& s, int width, int height);
 // Waits until the game has ended by itself with `status`; an error text otherwise.
 std::string exitedWith(Session& s, int status);
-// The screen's probe colour at the probe square.
-PixelExpectation probe(const MenuLayout& layout, const std::string& screen);
+// What tells a menu screen from the others, as a player tells it: the controls it shows, each seen by
+// its rim, and none of the other screens' controls where this screen has none. The rims show only once
+// the screen has faded in. `screenHeight` is the logical height the menus are laid out for.
+std::vector<PixelExpectation> screenShown(const MenuLayout& layout, const std::string& screen,
+                                          int screenHeight = 768);
 
 } // namespace qfe2e

@@ -54,7 +54,7 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
         return qfe2e::leaveDemoScene(s, from);
     };
     leave.consoleLines = {"____psdPath before totalscreens etc: Lighthouse", "PO WYJSCIU SAVE LOCATION:"};
-    leave.pixels = {qfe2e::probe(layout, "start")};
+    leave.pixels = qfe2e::screenShown(layout, "start");
     leave.check = [](Session& s) { return storedStepIs(s, 0); };
     leave.timeout = 60s;
     stages.push_back(leave);
@@ -76,7 +76,7 @@ TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     play.consoleLines = {"____psdPath before totalscreens etc: Lighthouse", "\n Activate 2 \n",
                          "[DESTROY] destroying group: data/Lighthouse", "-------- Saved line 1!",
                          "PO WYJSCIU SAVE LOCATION:"};
-    play.pixels = {qfe2e::probe(layout, "start")};
+    play.pixels = qfe2e::screenShown(layout, "start");
     play.timeout = 150s;
     stages.push_back(play);
 

@@ -113,7 +113,7 @@ Stage endStage(const MenuLayout& layout) {
     Stage stage;
     stage.name = "the story's end returns to the start screen";
     stage.consoleLines = {kSavedLine + "1!", "PO WYJSCIU SAVE LOCATION: 1\n"};
-    stage.pixels = {probe(layout, "start")};
+    stage.pixels = screenShown(layout, "start");
     stage.check = [](Session& s) {
         return pollUntil(
             [&]() -> std::string {

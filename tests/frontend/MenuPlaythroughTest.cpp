@@ -118,7 +118,7 @@ TEST_F(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     ASSERT_TRUE(problem.empty()) << problem;
     Stage wide;
     wide.name = "a save file in display mode 2 starts at 1024 x 576 on the start screen";
-    wide.pixels = {qfe2e::probe(layout, "start")};
+    wide.pixels = qfe2e::screenShown(layout, "start", 576);
     wide.check = [](Session& s) { return qfe2e::windowSizeIs(s, 1024, 576); };
     Stage exit;
     exit.name = "start/exit ends the game with status 0";

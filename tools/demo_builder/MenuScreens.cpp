@@ -32,12 +32,11 @@ struct Backgrounds {
     Image wide;
 };
 
-// Every menu screen shows the same painting behind its controls, and its own probe colour.
-ArtFolder newScreen(const Backgrounds& background, Argb probe) {
+// Every menu screen shows the same painting behind its controls.
+ArtFolder newScreen(const Backgrounds& background) {
     ArtFolder folder(kWidth, kHeight);
     addSettingsLayer(folder, "screen.png", kScreenSettings);
     addBackground(folder, background.normal, background.wide);
-    addProbe(folder, probe);
     return folder;
 }
 
@@ -46,7 +45,7 @@ void save(Demo& demo, const ArtFolder& folder, const std::string& name) {
 }
 
 void writeStart(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 230, 40, 40));
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "pro", {620, 170, 340, 40}, "align=center,middle style=title");
     const int x = 640, w = 300, h = 56;
@@ -61,7 +60,7 @@ void writeStart(Demo& demo, const Backgrounds& background) {
 }
 
 void writeSelectProfile(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 40, 200, 60));
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "s", {620, 170, 340, 40}, "align=center,middle style=title");
     for (int slot = 1; slot <= 3; ++slot)
@@ -72,7 +71,7 @@ void writeSelectProfile(Demo& demo, const Backgrounds& background) {
 }
 
 void writeNewProfile(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 40, 80, 230));
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "in", {620, 200, 340, 80}, "align=center,middle style=title wrap");
     addTextBox(f, "qwerty", {640, 300, 300, 56}, "max=15 force");
@@ -82,7 +81,7 @@ void writeNewProfile(Demo& demo, const Backgrounds& background) {
 }
 
 void writeDeleteProfile(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 230, 200, 30));
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {600, 150, 380, 520});
     addLabel(f, "del_prof", {620, 200, 340, 80}, "align=center,middle style=title wrap");
     addLabel(f, "profi", {620, 300, 340, 56}, "align=center,middle");
@@ -92,7 +91,7 @@ void writeDeleteProfile(Demo& demo, const Backgrounds& background) {
 }
 
 void writeOptions(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 200, 40, 200));
+    ArtFolder f = newScreen(background);
     // Compact enough to stay whole when centred on a 576-pixel-high screen.
     addPanel(f, "panel", {560, 104, 440, 560});
     addLabel(f, "pro", {580, 116, 400, 40}, "align=center,middle style=title");
@@ -116,7 +115,7 @@ void writeOptions(Demo& demo, const Backgrounds& background) {
 }
 
 void writeCredits(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 30, 210, 210));
+    ArtFolder f = newScreen(background);
     addPanel(f, "panel", {112, 124, 800, 520});
     addLabel(f, "c", {132, 140, 760, 48}, "align=center,middle style=title");
     addLabel(f, "credits", {172, 210, 680, 330}, "align=center,middle style=credits wrap");
@@ -126,7 +125,7 @@ void writeCredits(Demo& demo, const Backgrounds& background) {
 }
 
 void writeLoad(Demo& demo, const Backgrounds& background) {
-    ArtFolder f = newScreen(background, argb(255, 250, 140, 20));
+    ArtFolder f = newScreen(background);
     addLabel(f, "wait", {312, 560, 400, 48}, "align=center,middle style=title text=...");
     save(demo, f, "load");
 }

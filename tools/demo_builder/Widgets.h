@@ -26,8 +26,5 @@ void addLabel(qfcontent::ArtFolder& folder, const std::string& control, Box box,
 void addSlider(qfcontent::ArtFolder& folder, const std::string& control, Box box, const std::string& extraKeys = "");
 // A one-line text entry field.
 void addTextBox(qfcontent::ArtFolder& folder, const std::string& control, Box box, const std::string& extraKeys = "");
-// A small square of one colour in the top-left corner, different on every screen, so that a screenshot
-// tells the screens apart (file "probe.png"; tests read its colour from there).
-void addProbe(qfcontent::ArtFolder& folder, qfcontent::Argb colour);
 // A decorative panel behind a group of controls.
 void addPanel(qfcontent::ArtFolder& folder, const std::string& control, Box box);
