@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -75,6 +76,23 @@ void LanguageTable::releaseFile() {
 }
 
 bool LanguageTable::findHeader(const std::string& name, size_t& entriesStart) const {
+    return scanHeaders([&](const std::string& header, size_t start) {
+        if (header != name) return false;
+        entriesStart = start;
+        return true;
+    });
+}
+
+std::vector<std::string> LanguageTable::headerNames() const {
+    std::vector<std::string> names;
+    scanHeaders([&](const std::string& header, size_t) {
+        names.push_back(header);
+        return false;
+    });
+    return names;
+}
+
+bool LanguageTable::scanHeaders(const std::function<bool(const std::string&, size_t)>& visit) const {
     // The first unit is the byte-order mark and is skipped unseen, whatever it holds.
     size_t position = 1;
     for (;;) {
@@ -87,10 +105,8 @@ bool LanguageTable::findHeader(const std::string& name, size_t& entriesStart) co
         }
         size_t close = text_.find(u']', open + 1);
         if (close == std::u16string::npos) return false;
-        if (narrowLowBytes(std::u16string_view(text_).substr(open + 1, close - open - 1)) == name) {
-            entriesStart = close + 1;
+        if (visit(narrowLowBytes(std::u16string_view(text_).substr(open + 1, close - open - 1)), close + 1))
             return true;
-        }
         position = close + 1;
     }
 }
@@ -168,6 +184,25 @@ const std::u16string& LanguageTable::lookup(const std::string& section, const st
     auto [placeholder, added] = missing.texts.insert(u"[" + widen(section) + u" / " + widen(key) + u"]");
     if (added) std::printf("[WARNING] No translation for %s/%s\n", section.c_str(), key.c_str());
     return *placeholder;
+}
+
+const std::u16string* LanguageTable::find(const std::string& section, const std::string& key) const {
+    for (const auto& loaded : sections_) {
+        if (loaded->name != section) continue;
+        for (const Entry& entry : loaded->entries)
+            if (entry.key == key) return &entry.text;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> LanguageTable::keysOf(const std::string& section) const {
+    std::vector<std::string> keys;
+    for (const auto& loaded : sections_) {
+        if (loaded->name != section) continue;
+        for (const Entry& entry : loaded->entries) keys.push_back(entry.key);
+        break;
+    }
+    return keys;
 }
 
 } // namespace RUV

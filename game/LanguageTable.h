@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,13 @@ public:
     // receives its position within the section. Otherwise the placeholder.
     const std::u16string& lookup(const std::string& section, const std::string& key, int* index = nullptr) const;
 
+    // For content checks, which must not print the lookup's warning: the entry's text, or none.
+    const std::u16string* find(const std::string& section, const std::string& key) const;
+    // The keys of the first loaded section of that name, in file order.
+    std::vector<std::string> keysOf(const std::string& section) const;
+    // Every header name of the file text in file order, found by the same scan as a section load.
+    std::vector<std::string> headerNames() const;
+
 private:
     struct Entry {
         std::string key;
@@ -45,6 +53,8 @@ private:
     };
 
     bool findHeader(const std::string& name, size_t& entriesStart) const;
+    // Calls `visit`(header name, position after its "]") for each header until it answers true.
+    bool scanHeaders(const std::function<bool(const std::string&, size_t)>& visit) const;
     bool readEntries(size_t position, Section& section) const;
 
     std::string fileName_;

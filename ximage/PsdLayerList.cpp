@@ -238,6 +238,7 @@ void PsdLayerList::parseLayers(std::string_view text) {
             const std::size_t close = open == std::string_view::npos ? open : line.find('`', open + 1);
             if (close == std::string_view::npos) {
                 std::printf("warning: layers_PK.txt: linia %d bez nazwy grupy\n", lineNumber);
+                problems.push_back("layers_PK.txt:" + std::to_string(lineNumber) + ": group line without a name");
                 continue;
             }
             groups.emplace_back(line.substr(open + 1, close - open - 1));
@@ -249,6 +250,7 @@ void PsdLayerList::parseLayers(std::string_view text) {
             PsdLayer layer;
             if (!parseLayerLine(line, layer)) {
                 std::printf("warning: layers_PK.txt: niepelna linia %d pominieta\n", lineNumber);
+                problems.push_back("layers_PK.txt:" + std::to_string(lineNumber) + ": incomplete layer line skipped");
                 continue;
             }
             layer.groupPath = groupPath;
@@ -261,15 +263,20 @@ void PsdLayerList::parsePaths(std::string_view text) {
     paths.clear();
     TokenStream in(text);
     int64_t count = 0;
-    if (!in.integer(count)) return;
+    if (!in.integer(count)) {
+        problems.push_back("paths.txt: no path count");
+        return;
+    }
     if (!countFits(count, in.remaining(), kMinPathBytes)) {
         std::printf("error: paths.txt: liczba sciezek %lld nie pasuje do pliku\n", static_cast<long long>(count));
+        problems.push_back("paths.txt: the path count " + std::to_string(count) + " does not fit the file");
         return;
     }
     for (int64_t i = 0; i < count; ++i) {
         PsdPath path;
         if (!readPath(in, path)) {
             std::printf("error: paths.txt: sciezka %lld niepelna, reszta pliku pominieta\n", static_cast<long long>(i));
+            problems.push_back("paths.txt: path " + std::to_string(i) + " is incomplete; the rest is skipped");
             return;
         }
         paths.push_back(std::move(path));

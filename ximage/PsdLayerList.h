@@ -35,4 +35,6 @@ public:
     std::string folder;
     std::vector<PsdLayer> layers;
     std::vector<PsdPath> paths;
+    // What the readers skipped, one text per complaint ("layers_PK.txt:12: ..."), for content checks.
+    std::vector<std::string> problems;
 };

@@ -49,10 +49,12 @@ std::vector<std::u16string> WrapText(const BitmapFont& font, std::u16string_view
     return lines;
 }
 
+int LineWidth(const BitmapFont& font, std::u16string_view text) { return font.measure(text, kSpacing); }
+
 void DrawCentred(const BitmapFont& font, std::u16string_view text, const TextRect& rect, int alpha, uint32_t colour) {
     if (text.empty() || alpha <= 0)
         return;
-    const int w = font.measure(text, kSpacing);
+    const int w = LineWidth(font, text);
     const int x = rect.x + (rect.width - w) / 2;
     const int y = rect.y + (rect.height - font.lineHeight()) / 2;
     font.drawText(text, x, y, -1.0f, kSpacing, 0, uint8_t(alpha > 255 ? 255 : alpha), colour, kBlendAlpha, -1, -1,

@@ -16,6 +16,8 @@ struct TextRect {
     int x = 0, y = 0, width = 0, height = 0;
 };
 
+// The width of one line as DrawCentred lays it out.
+int LineWidth(const BitmapFont& font, std::u16string_view text);
 // One line centred in a rectangle, both ways.
 void DrawCentred(const BitmapFont& font, std::u16string_view text, const TextRect& rect, int alpha, uint32_t colour);
 // Lines from the top of the rectangle, moved up by `scroll` pixels, clipped to it; each line

@@ -95,6 +95,8 @@ The light shines, and the ships find their way home.^
 [lighthouse_dialogs]
 <door>The door is stuck. The storm must have jammed it.^
 <opened>The brass key turns. The stairs up to the lamp are free.^
+<shed>The shed is nailed shut. The storm did a thorough job.^
+<shed2>Whatever is in there will have to wait until morning.^
 [/lighthouse_dialogs]
 
 [pier]

@@ -1,0 +1,154 @@
+// One planted mistake per case in a copy of the demo: the check gives exactly the expected lines more
+// than on the demo itself, and nothing else.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "DemoCopy.h"
+#include "ximage/PsdLayerList.h"
+
+namespace qfcheck {
+namespace {
+
+// "layer 14 `<tofind=shell>`" for the first layer of the folder whose name holds `part`.
+std::string LayerPlace(const std::string& folder, const std::string& part) {
+    PsdLayerList list;
+    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
+    for (std::size_t i = 0; i < list.layers.size(); ++i)
+        if (list.layers[i].name.find(part) != std::string::npos)
+            return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
+    return "no layer holds " + part;
+}
+
+void appendLayer(const std::string& dir, const std::string& line) {
+    const std::string path = dir + "/Data/Lighthouse/layers_PK.txt";
+    WriteText(path, ReadText(path) + line + "\n");
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const std::string& dir)> plant;
+    std::function<std::vector<std::string>(const std::string& dir)> expected;
+};
+
+std::vector<std::string> one(std::string line) { return {std::move(line)}; }
+
+const Case kCases[] = {
+    {"unregistered step",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "<SetBackground=night>", "<SetBackgrund=night>")); },
+     [](const std::string&) { return one("Data/game.txt:9: the line names no registered step"); }},
+    {"misspelt key",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "Time=3500 AllowClick", "Time=3500 Aloowclick")); },
+     [](const std::string&) { return one("Data/game.txt:8: key `Aloowclick` is read by no step of this line"); }},
+    {"text that never ends",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "Images/logbook.png AllowClick", "Images/logbook.png")); },
+     [](const std::string&) { return one("Data/game.txt:6: RunImage has neither Time nor AllowClick: it never ends"); }},
+    {"sound that never ends",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "foghorn Instant", "foghorn")); },
+     [](const std::string&) { return one("Data/game.txt:7: RunSound without Instant loops until a click"); }},
+    {"EndGame before the end",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "<EndGame>", "<EndGame>\n<StopMusic>")); },
+     [](const std::string& d) {
+         const std::string text = ReadText(d + "/Data/game.txt");
+         const auto line = std::count(text.begin(), text.begin() + static_cast<long>(text.find("<EndGame>")), '\n') + 1;
+         return one("Data/game.txt:" + std::to_string(line) + ": EndGame before the last line");
+     }},
+    {"missing music",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "tide.wav", "tides.wav")); },
+     [](const std::string&) { return one("Data/game.txt:4: sound `Data/Music/tides.wav` does not exist"); }},
+    {"missing run text",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "<SetBackground=night>", "<SetBackground=night>\n<RunText=gale Time=100>")); },
+     [](const std::string&) { return one("Data/game.txt:10: text `gale` is missing from [runtext]"); }},
+    {"missing scene folder",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "Lighthouse,Lamproom", "Lighthouse,Lamproom,Cellar")); },
+     [](const std::string&) { return one("Data/game.txt:10: art folder `data/Cellar/layers_PK.txt` does not exist"); }},
+    {"unknown dialog command",
+     [](const std::string& d) { WriteText(d + "/Data/pier_talk.txt", ReadText(d + "/Data/pier_talk.txt") + "<ShowTxt=line1>\n"); },
+     [](const std::string&) { return one("Data/pier_talk.txt:11: `ShowTxt` is no dialog command"); }},
+    {"dialog picture that is not there",
+     [](const std::string& d) { WriteText(d + "/Data/pier_talk.txt", ReadText(d + "/Data/pier_talk.txt") + "<ShowImg=captain ShowTime=0>\n"); },
+     [](const std::string&) { return one("Data/pier_talk.txt:11: picture `captain` is no image of the dialog folder"); }},
+    {"dialog text without its text",
+     [](const std::string& d) { WriteText(d + "/Data/pier_talk.txt", ReadText(d + "/Data/pier_talk.txt") + "<ShowText=line3>\n"); },
+     [](const std::string&) {
+         return std::vector<std::string>{"Data/pier_talk.txt:11: text `line3` is missing from [pier]",
+                                         "Data/pier_talk.txt:11: warning: text `line3` has no voice `Data/Sounds/pier line3.ogg`"};
+     }},
+    {"missing layer picture",
+     [](const std::string& d) { std::filesystem::remove(d + "/Data/Lighthouse/shell.png"); },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<tofind=shell>") +
+                    ": picture `Data/Lighthouse/shell.png` does not exist");
+     }},
+    {"thing to find without its name",
+     [](const std::string& d) { appendLayer(d, "layer `shell.png` `<tofind=lantern>` 10 10 52 44 0 0 0 BlendMode.NORMAL 1"); },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<tofind=lantern>") +
+                    ": text `lantern` is missing from [lighthouse]");
+     }},
+    {"link to no screen",
+     [](const std::string& d) { appendLayer(d, "layer `stairs.png` `<link=cellar target=data/Cellar>` 0 0 40 64 0 0 0 BlendMode.NORMAL 1"); },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<link=cellar") +
+                    ": link target `data/Cellar` is no screen of this scene");
+     }},
+    {"item used but never defined",
+     [](const std::string& d) { appendLayer(d, "layer `shell.png` `<object=chest use=crowbar>` 0 0 52 44 0 0 0 BlendMode.NORMAL 1"); },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<object=chest") +
+                    ": uses item `crowbar`, which no layer of the scene defines");
+     }},
+    {"damaged layer list",
+     [](const std::string& d) { appendLayer(d, "layer `shell.png` `<object=half"); },
+     [](const std::string& d) {
+         const std::string text = ReadText(d + "/Data/Lighthouse/layers_PK.txt");
+         const auto lines = std::count(text.begin(), text.end(), '\n');
+         return one("Data/Lighthouse/layers_PK.txt:" + std::to_string(lines) + ": incomplete layer line skipped");
+     }},
+    {"damaged paths",
+     [](const std::string& d) { WriteText(d + "/Data/Pier/paths.txt", "5\n"); },
+     [](const std::string&) { return one("Data/Pier/paths.txt: the path count 5 does not fit the file"); }},
+    {"section that never closes",
+     [](const std::string& d) { AppendToLanguage(d + "/Data/lang.txt", "\r\n[extra]\r\n<a>b^\r\n"); },
+     [](const std::string&) { return one("Data/lang.txt:[extra]: the section never closes"); }},
+    {"credits count",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<count>4^", "<count>5^")); },
+     [](const std::string&) { return one("Data/lang.txt:[credits]: states 5 lines but holds 4"); }},
+    {"unused text",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "[/chapters]", "<day>Chapter two^\r\n[/chapters]")); },
+     [](const std::string&) { return one("Data/lang.txt:[chapters]: warning: text `day` is never used"); }},
+    {"name that differs in case",
+     [](const std::string& d) { std::filesystem::rename(d + "/Data/Music/tide.wav", d + "/Data/Music/Tide.wav"); },
+     [](const std::string&) {
+         return one("Data/game.txt:4: warning: `Data/Music/tide.wav` matches `Data/Music/Tide.wav` only when case is ignored");
+     }},
+    {"damaged picture",
+     [](const std::string& d) { WriteText(d + "/Data/Lighthouse/shell.png", ReadText(d + "/Data/Lighthouse/shell.png").substr(0, 60)); },
+     [](const std::string&) { return one("Data/Lighthouse/shell.png: the picture does not decode"); }},
+    {"damaged music",
+     [](const std::string& d) { WriteText(d + "/Data/Music/harbour.ogg", ReadText(d + "/Data/Music/harbour.ogg").substr(0, 30)); },
+     [](const std::string&) { return one("Data/Music/harbour.ogg: the sound does not decode"); }},
+    {"emptied font description",
+     [](const std::string& d) { WriteText(d + "/Data/font.data", ""); },
+     [](const std::string&) { return one("Data/font.data: the font description does not read"); }},
+    {"short save file",
+     [](const std::string& d) { WriteText(d + "/Kest3_Backup_Save.dat", std::string(50, '\0')); },
+     [](const std::string&) { return one("Kest3_Backup_Save.dat: is 50 bytes; the game reads 92 and starts without it"); }},
+};
+
+// One process for the whole table: the demo is built once and each case works on its own copy.
+TEST(CheckTable, EachPlantedMistakeGivesExactlyItsLine) {
+    ASSERT_FALSE(BuiltDemo().empty()) << "the demo builder failed";
+    const std::vector<std::string> baseline = FindingLines(BuiltDemo());
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        qftest::TempDir dir;
+        CopyDemo(dir);
+        c.plant(dir.str());
+        EXPECT_EQ(NewLines(baseline, FindingLines(dir.str())), c.expected(dir.str()));
+    }
+}
+
+} // namespace
+} // namespace qfcheck

@@ -1,0 +1,31 @@
+#pragma once
+// The demo game as the builder writes it, built once per test process, and copies of it to plant
+// mistakes in.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace qfcheck {
+
+// The folder the demo builder wrote (built on first use); empty when the builder failed.
+const std::string& BuiltDemo();
+// A fresh copy of the demo in `dir`.
+void CopyDemo(const qftest::TempDir& dir);
+
+// The finding lines of a check, in order.
+std::vector<std::string> FindingLines(const std::string& dir);
+// The lines of `after` that `before` does not hold.
+std::vector<std::string> NewLines(const std::vector<std::string>& before, const std::vector<std::string>& after);
+
+// Edits of files in a copy.
+std::string ReadText(const std::string& path);
+void WriteText(const std::string& path, std::string_view text);
+// Replaces the first occurrence; false when `from` is not there.
+bool ReplaceInFile(const std::string& path, std::string_view from, std::string_view to);
+// The language file is UTF-16: the same on its text.
+bool ReplaceInLanguage(const std::string& path, std::string_view from, std::string_view to);
+void AppendToLanguage(const std::string& path, std::string_view text);
+
+} // namespace qfcheck

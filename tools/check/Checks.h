@@ -1,0 +1,40 @@
+#pragma once
+// The checks of one game folder, each over the files of one kind; the checker runs them in this order.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace QuenfoldCheck {
+
+class Context;
+struct Where;
+
+// Reads `Data/lang.txt` and loads every section it names; sections that never close are problems.
+void LoadLanguage(Context& context, const std::string& realLangFile);
+// Warns of keys in the sections the checker fully knows that nothing looks up; checks [credits].
+void CheckLanguageUse(Context& context, const std::string& realLangFile);
+
+// A line of a story file or dialog script ends with ">" (blanks after it aside); one that does not was
+// cut short.
+bool LineIsClosed(std::string_view line);
+
+// A story file and every file its steps name.
+void CheckStoryFile(Context& context, const std::string& path, bool requireSteps);
+
+// An art folder of any role: its lists and the pictures of its shown layers. The real folder, or none.
+std::optional<std::string> CheckArtFolder(Context& context, const std::string& folder, const Where& where);
+// The screens of one hidden-object scene with its language sections.
+void CheckScene(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
+                const std::string& commentsSection);
+// Each thing to find against the width the interface's to-find list or grid gives its name, measured
+// with the game's font and layout code.
+void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
+                       const std::string& interfaceFolder);
+// A dialog: its script against its folder, sounds and language section.
+void CheckDialog(Context& context, const std::string& realFolder, const std::string& script,
+                 const std::string& langSection, const Where& where);
+// Every art folder under Data that no step names (menu screens, the keyboard, unused art).
+void CheckRemainingFolders(Context& context, const std::string& realData);
+
+} // namespace QuenfoldCheck

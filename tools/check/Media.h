@@ -1,0 +1,18 @@
+#pragma once
+// Pictures, sounds, music, fonts and the save file, each loaded by the game's own reader.
+#include <string>
+
+namespace QuenfoldCheck {
+
+class Context;
+struct Where;
+
+// Each reports a missing file at `where` and a damaged one against the file itself. True when usable.
+bool CheckPicture(Context& context, const std::string& path, const Where& where);
+bool CheckSound(Context& context, const std::string& path, const Where& where);
+// `folder` holds font.png and font.data.
+void CheckFont(Context& context, const std::string& folder, const Where& where);
+// The save file beside the game, when there is one.
+void CheckSaveFile(Context& context);
+
+} // namespace QuenfoldCheck
