@@ -37,6 +37,7 @@ public:
     void Push(const DeviceEvent& event);
     bool Pop(DeviceEvent& event);  // false when nothing is unread
     size_t Unread() const { return events_.size() - readIndex_; }
+    const DeviceEvent& PeekUnread(size_t i) const { return events_[readIndex_ + i]; }  // i < Unread()
     size_t StoredForTesting() const { return events_.size(); }
     size_t ReadIndexForTesting() const { return readIndex_; }
     void Clear();

@@ -17,10 +17,15 @@ int16_t MouseX(int pointer);            // logical pixels
 int16_t MouseY(int pointer);
 int16_t MouseXPrev(int pointer);
 int16_t MouseYPrev(int pointer);
+// When the event that left the current mouse record happened (engine clock, milliseconds). On the
+// frame that sees a press this is the press's own time, however many frames it waited: a double
+// click is judged by it, not by the frames' times.
+int64_t MouseTimeMillis(int pointer);
 uint32_t PopChar();                     // oldest typed character, 0 when none
 
-// Copies the current state to the previous-frame copies, then applies every queued event stamped no
-// later than `time` (engine clock microseconds). PumpEvents calls it; later events wait for the next.
+// Copies the current state to the previous-frame copies, then applies the queued events stamped no
+// later than `time` (engine clock microseconds), stopping before one that would hide a press or
+// release already applied (see InputSplit.h). PumpEvents calls it; the rest waits for the next.
 void UpdateInput(uint64_t time);
 
 // The device event queue the message stage appends to (main thread only). Tests feed it directly to

@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 
+#include "engine/platform/InputSplit.h"
 #include "engine/platform/Window.h"
 
 #include <array>
@@ -14,6 +15,7 @@ constexpr size_t characterCapacity = 20;
 struct MouseState {
     int16_t x = 0, y = 0;
     uint8_t buttons = 0;
+    uint64_t time = 0;  // of the event that left the record so
 };
 
 // Pushing onto a full queue drops the oldest character.
@@ -42,6 +44,7 @@ struct InputState {
     DeviceEventQueue queue;
     bool hasPending = false;   // an input event converted but not yet due
     InputEvent pending;
+    bool pendingIsTransition = false;  // made by a press or release
     uint8_t runningMask = 0;
     int16_t lastX = 0, lastY = 0;
     std::array<uint8_t, keyCount> keys{}, keysPrev{};
@@ -62,20 +65,27 @@ bool peekInputEvent(InputState& s) {
     while (s.queue.Pop(device)) {
         if (ConvertDeviceEvent(device, sizes, s.runningMask, s.lastX, s.lastY, s.pending)) {
             s.hasPending = true;
+            s.pendingIsTransition = IsTransitionEvent(device);
             return true;
         }
     }
     return false;
 }
 
-void apply(InputState& s, const InputEvent& e) {
+// True when the event pressed or released a button or a key.
+bool apply(InputState& s, const InputEvent& e) {
     switch (e.kind) {
-    case InputMouse: s.mouse[e.which] = MouseState{e.x, e.y, e.buttons}; break;
+    case InputMouse: {
+        const bool changed = s.mouse[e.which].buttons != e.buttons;
+        s.mouse[e.which] = MouseState{e.x, e.y, e.buttons, e.time};
+        return changed;
+    }
     case InputKey:
-        if (e.code < keyCount) s.keys[e.code] = e.pressed;
-        break;
-    case InputCharacter: s.characters.Push(e.code); break;
-    default: break;
+        if (e.code >= keyCount || s.keys[e.code] == e.pressed) return false;
+        s.keys[e.code] = e.pressed;
+        return true;
+    case InputCharacter: s.characters.Push(e.code); return false;
+    default: return false;
     }
 }
 
@@ -88,9 +98,20 @@ void UpdateInput(uint64_t time) {
     InputState& s = state();
     s.mousePrev = s.mouse;
     s.keysPrev = s.keys;
+    InputUpdateSplit split;
+    bool counted = false;
+    size_t waiting = 0;  // presses and releases not yet applied, counted at the first held-back event
     while (peekInputEvent(s) && s.pending.time <= time) {
+        if (split.WouldHide(s.pending)) {
+            if (!counted) {  // once per update, so even a flood costs one pass over the queue
+                waiting = WaitingTransitions(s.queue) + (s.pendingIsTransition ? 1 : 0);
+                counted = true;
+            }
+            if (waiting <= kMaxWaitingTransitions) break;
+        }
         s.hasPending = false;
-        apply(s, s.pending);
+        if (counted && s.pendingIsTransition) --waiting;
+        split.Applied(s.pending, apply(s, s.pending));
     }
 }
 
@@ -106,6 +127,9 @@ int16_t MouseX(int pointer) { return validPointer(pointer) ? state().mouse[point
 int16_t MouseY(int pointer) { return validPointer(pointer) ? state().mouse[pointer].y : 0; }
 int16_t MouseXPrev(int pointer) { return validPointer(pointer) ? state().mousePrev[pointer].x : 0; }
 int16_t MouseYPrev(int pointer) { return validPointer(pointer) ? state().mousePrev[pointer].y : 0; }
+int64_t MouseTimeMillis(int pointer) {
+    return validPointer(pointer) ? static_cast<int64_t>(state().mouse[pointer].time / 1000) : 0;
+}
 uint32_t PopChar() { return state().characters.Pop(); }
 
 } // namespace Kest3

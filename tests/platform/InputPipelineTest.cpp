@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -59,6 +60,7 @@ TEST_F(InputPipeline, ClickIsScaledFromTheClientToLogicalPixels) {
 
 TEST_F(InputPipeline, ReleasingLeftKeepsRightAndThePreviousFrameKeepsBoth) {
     Queue(DeviceButtonDown, 1, 10, 10, 1);
+    UpdateInput(1);
     Queue(DeviceButtonDown, 2, 10, 10, 2);
     UpdateInput(2);
     EXPECT_EQ(MouseButtons(0), 3);
@@ -66,6 +68,111 @@ TEST_F(InputPipeline, ReleasingLeftKeepsRightAndThePreviousFrameKeepsBoth) {
     UpdateInput(3);
     EXPECT_EQ(MouseButtons(0), 2);
     EXPECT_EQ(MouseButtonsPrev(0), 3);
+}
+
+// What one frame's polled state shows of the pointer.
+struct Seen {
+    uint8_t buttons, buttonsPrev;
+    int16_t x, y;
+    bool operator==(const Seen&) const = default;
+};
+Seen seen() { return {MouseButtons(0), MouseButtonsPrev(0), MouseX(0), MouseY(0)}; }
+std::ostream& operator<<(std::ostream& out, const Seen& s) {
+    return out << "{buttons " << int(s.buttons) << ", prev " << int(s.buttonsPrev) << ", at " << s.x << "," << s.y << "}";
+}
+
+// Everything reaches one pump, as from a touchpad tap or a slow frame; each press and release must
+// still be seen by a frame of its own, where it happened. Window 1280x960 -> logical 1024x768.
+TEST_F(InputPipeline, EveryPressAndReleaseOfOnePumpIsSeenByAFrameOfItsOwnWhereItHappened) {
+    struct Case {
+        const char* name;
+        std::vector<DeviceEvent> events;
+        std::vector<Seen> frames;
+    };
+    const Case cases[] = {
+        {"press and release",
+         {{.kind = DeviceButtonDown, .time = 1, .x = 640, .y = 480, .buttons = 1},
+          {.kind = DeviceButtonUp, .time = 2, .x = 640, .y = 480, .buttons = 1}},
+         {{1, 0, 512, 384}, {0, 1, 512, 384}, {0, 0, 512, 384}}},
+        {"release, then a long move",
+         {{.kind = DeviceButtonDown, .time = 1, .x = 100, .y = 100, .buttons = 1},
+          {.kind = DeviceButtonUp, .time = 2, .x = 100, .y = 100, .buttons = 1},
+          {.kind = DevicePointerMoved, .time = 3, .x = 700, .y = 500},
+          {.kind = DevicePointerMoved, .time = 4, .x = 1200, .y = 900}},
+         {{1, 0, 80, 80}, {0, 1, 80, 80}, {0, 0, 960, 720}}},
+        {"move, press, move while held, release",
+         {{.kind = DevicePointerMoved, .time = 1, .x = 50, .y = 50},
+          {.kind = DeviceButtonDown, .time = 2, .x = 100, .y = 100, .buttons = 1},
+          {.kind = DevicePointerMoved, .time = 3, .x = 200, .y = 200},
+          {.kind = DeviceButtonUp, .time = 4, .x = 200, .y = 200, .buttons = 1}},
+         {{1, 0, 80, 80}, {0, 1, 160, 160}, {0, 0, 160, 160}}},
+        {"two clicks",
+         {{.kind = DeviceButtonDown, .time = 1, .x = 100, .y = 100, .buttons = 1},
+          {.kind = DeviceButtonUp, .time = 2, .x = 100, .y = 100, .buttons = 1},
+          {.kind = DeviceButtonDown, .time = 3, .x = 1000, .y = 100, .buttons = 2},
+          {.kind = DeviceButtonUp, .time = 4, .x = 1000, .y = 100, .buttons = 2}},
+         {{1, 0, 80, 80}, {0, 1, 80, 80}, {2, 0, 800, 80}, {0, 2, 800, 80}, {0, 0, 800, 80}}},
+    };
+    for (const Case& c : cases) {
+        ResetInputForTesting();
+        for (const DeviceEvent& e : c.events) QueueDeviceEvent(e);
+        std::vector<Seen> frames;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            UpdateInput(100);
+            frames.push_back(seen());
+        }
+        EXPECT_EQ(frames, c.frames) << c.name;
+    }
+}
+
+TEST_F(InputPipeline, KeyTappedInOnePumpIsSeenDownThenUpAndAChordArrivesTogether) {
+    Queue(DeviceKeyDown, 1, 16);
+    Queue(DeviceKeyDown, 1, 'S');
+    Queue(DeviceKeyDown, 1, 'A');
+    Queue(DeviceCharacter, 1, 'a');
+    Queue(DeviceKeyUp, 2, 'A');
+    UpdateInput(10);
+    EXPECT_EQ(KeyState(16), 1);
+    EXPECT_EQ(KeyState('S'), 1);
+    EXPECT_EQ(KeyState('A'), 1);
+    UpdateInput(10);
+    EXPECT_EQ(KeyState('A'), 0);
+    EXPECT_EQ(KeyStatePrev('A'), 1);
+    EXPECT_EQ(PopChar(), uint32_t('a'));
+}
+
+// Frames half a second apart see the two clicks' presses a second apart; the press times they read
+// are the events' own, 80 ms apart, so the pair is still a double click.
+TEST_F(InputPipeline, TwoQuickClicksKeepTheirOwnTimesHoweverSlowTheFrames) {
+    const uint64_t ms = 1000;
+    Queue(DeviceButtonDown, 1000 * ms, 640, 480, 1);
+    Queue(DeviceButtonUp, 1040 * ms, 640, 480, 1);
+    Queue(DeviceButtonDown, 1080 * ms, 640, 480, 1);
+    Queue(DeviceButtonUp, 1120 * ms, 640, 480, 1);
+    std::vector<int64_t> pressTimes;
+    for (uint64_t frame = 0; frame < 5; ++frame) {
+        UpdateInput((1200 + 500 * frame) * ms);
+        if (MouseButtons(0) == 1 && MouseButtonsPrev(0) == 0) pressTimes.push_back(MouseTimeMillis(0));
+    }
+    EXPECT_EQ(pressTimes, (std::vector<int64_t>{1000, 1080}));
+}
+
+// A flood of clicks must not leave the input ever further behind: at most a few presses and releases
+// wait for frames of their own, and the newest survive.
+TEST_F(InputPipeline, AFloodOfClicksLeavesOnlyAFewWaiting) {
+    for (int i = 0; i < 100; ++i) {
+        Queue(DeviceButtonDown, 1, 10 * i, 0, 1);
+        Queue(DeviceButtonUp, 1, 10 * i, 0, 1);
+    }
+    Queue(DeviceKeyDown, 1, 'Q');
+    int frames = 1;
+    UpdateInput(1);
+    while (KeyState('Q') == 0 && frames < 100) {
+        UpdateInput(1);
+        ++frames;
+    }
+    EXPECT_LE(frames, 12);
+    EXPECT_EQ(DeviceEventsForTesting().Unread(), 0u);
 }
 
 TEST(InputConversion, MotionCarriesRelativeMovementInLogicalPixels) {

@@ -38,11 +38,10 @@ TEST(WindowFocus, CapturedPointerIsHiddenGrabbedAndRecentred) {
     PumpEvents();
     // The pump put the cursor back in the middle of the window; let the X server catch up.
     int x = -1, y = -1;
-    for (int i = 0; i < 200 && (x != 512 || y != 384); ++i) {
-        SleepMs(2);
-        PumpEvents();
+    pumpUntil([&] {
         SDL_GetMouseState(&x, &y);
-    }
+        return x == 512 && y == 384;
+    });
     EXPECT_EQ(x, 512);
     EXPECT_EQ(y, 384);
 
@@ -125,6 +124,7 @@ protected:
     void SetUp() override {
         window_ = openTestWindow(u"Quenfold", 1280, 960);
         ASSERT_NE(window_, nullptr);
+        SetMouseFree(true);  // a captured pointer moves by relative motion only
         SetLogicalSize(1024, 768);
         ASSERT_TRUE(pumpUntilFocused(window_));
         SDL_SysWMinfo info;
@@ -136,16 +136,6 @@ protected:
     void TearDown() override { SetDebugMenuOpener(nullptr); }
     static void xdotool(const std::string& args) {
         ASSERT_EQ(std::system(("xdotool " + args).c_str()), 0) << args;
-    }
-    // Pumps until `done` holds; the bound keeps a lost event from hanging the test.
-    template <typename Done>
-    bool pumpUntil(Done done) {
-        for (int i = 0; i < 500; ++i) {
-            PumpEvents();
-            if (done()) return true;
-            SleepMs(2);
-        }
-        return false;
     }
     SDL_Window* window_ = nullptr;
     std::string xid_;
@@ -178,6 +168,40 @@ TEST_F(RealInput, ClickLandsInLogicalPixels) {
     EXPECT_EQ(MouseY(0), 384);
     xdotool("mouseup 1");
     ASSERT_TRUE(pumpUntil([] { return MouseButtons(0) == 0; }));
+}
+
+// Pumps until a frame sees the button go down, then answers what the next frame sees.
+struct SeenClick {
+    int16_t downX = -1, downY = -1;
+    uint8_t after = 0xFF, afterPrev = 0;
+    int16_t afterX = -1, afterY = -1;
+};
+SeenClick pumpThroughAClick() {
+    SeenClick seen;
+    if (!pumpUntil([] { return MouseButtons(0) == 1 && MouseButtonsPrev(0) == 0; })) return seen;
+    seen.downX = MouseX(0);
+    seen.downY = MouseY(0);
+    PumpEvents();
+    seen.after = MouseButtons(0);
+    seen.afterPrev = MouseButtonsPrev(0);
+    seen.afterX = MouseX(0);
+    seen.afterY = MouseY(0);
+    return seen;
+}
+
+// xdotool sends the press and the release back to back (then the move away): all reach one pump.
+TEST_F(RealInput, QuickClickIsSeenDownThenUpWhereItHappened) {
+    xdotool("mousemove --window " + xid_ + " 640 480");
+    ASSERT_TRUE(pumpUntil([] { return MouseX(0) == 512 && MouseY(0) == 384; }));
+    xdotool("click 1 mousemove --window " + xid_ + " 100 100");
+    const SeenClick seen = pumpThroughAClick();
+    EXPECT_EQ(seen.downX, 512);
+    EXPECT_EQ(seen.downY, 384);
+    EXPECT_EQ(seen.after, 0) << "the next frame sees the release";
+    EXPECT_EQ(seen.afterPrev, 1);
+    EXPECT_EQ(seen.afterX, 512) << "released where it was pressed, not where the pointer went";
+    EXPECT_EQ(seen.afterY, 384);
+    ASSERT_TRUE(pumpUntil([] { return MouseX(0) == 80 && MouseY(0) == 80; }));
 }
 
 TEST_F(RealInput, LeftShiftF12OpensTheDebugMenu) {

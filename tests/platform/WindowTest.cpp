@@ -128,6 +128,7 @@ TEST(Window, ClicksArriveInLogicalPixels) {
     e.button.x = 640;
     e.button.y = 480;
     SDL_PushEvent(&e);
+    PumpEvents();
     e.button.button = SDL_BUTTON_RIGHT;
     SDL_PushEvent(&e);
     PumpEvents();

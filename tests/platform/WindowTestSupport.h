@@ -3,6 +3,7 @@
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "support/WaitUntil.h"
 
 #include <SDL.h>
 
@@ -20,14 +21,20 @@ inline SDL_Window* openTestWindow(const std::u16string& title, int width = 1024,
     return SDL_GL_GetCurrentWindow();
 }
 
-// The X server hands out focus asynchronously; pump until it arrived (bounded, not timed).
-inline bool pumpUntilFocused(SDL_Window* window) {
-    for (int i = 0; i < 500; ++i) {
+// Pumps until `done` holds, giving the X server a moment between pumps.
+template <typename Done>
+bool pumpUntil(Done done) {
+    return waitUntil([&] {
         Kest3::PumpEvents();
-        if (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) return true;
-        Kest3::SleepMs(5);
-    }
-    return false;
+        if (done()) return true;
+        Kest3::SleepMs(2);
+        return false;
+    });
+}
+
+// The X server hands out focus asynchronously.
+inline bool pumpUntilFocused(SDL_Window* window) {
+    return pumpUntil([window] { return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0; });
 }
 
 // Puts the real pointer outside the window and lets the crossing events it causes arrive, so they
@@ -37,10 +44,7 @@ inline void movePointerAway(SDL_Window* window) {
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
     SDL_WarpMouseGlobal(x + w + 8, y + h + 8);
-    for (int i = 0; i < 20; ++i) {
-        Kest3::PumpEvents();
-        Kest3::SleepMs(5);
-    }
+    pumpUntil([window] { return SDL_GetMouseFocus() != window; });
 }
 
 inline SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {
