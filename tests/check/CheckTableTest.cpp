@@ -6,6 +6,9 @@
 #include <functional>
 
 #include "DemoCopy.h"
+#include "game/scene/InterfaceText.h"
+#include "text/BitmapFont.h"
+#include "ximage/ParamList.h"
 #include "ximage/PsdLayerList.h"
 
 namespace qfcheck {
@@ -19,6 +22,27 @@ std::string LayerPlace(const std::string& folder, const std::string& part) {
         if (list.layers[i].name.find(part) != std::string::npos)
             return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
     return "no layer holds " + part;
+}
+
+// The name's width in the demo's font, and the grid cell of an interface, from the game's own readers.
+int ToFindWidth(const std::string& dir, std::u16string_view text) {
+    std::vector<FontGlyph> glyphs;
+    int lineHeight = 0;
+    if (!parseTextFontData(ReadText(dir + "/Data/font.data"), glyphs, lineHeight)) return -1;
+    BitmapFont font;
+    font.setGlyphs(std::move(glyphs), lineHeight);
+    return RUV::LineWidth(font, text);
+}
+
+int ToFindCell(const std::string& interfaceFolder) {
+    PsdLayerList list;
+    list.parseLayers(ReadText(interfaceFolder + "/layers_PK.txt"));
+    for (const PsdLayer& layer : list.layers) {
+        ParamList params;
+        params.parse(layer.name);
+        if (params.get("textarea") == "tofindalt") return layer.width / std::max(1, std::atoi(params.get("columns").c_str()));
+    }
+    return -1;
 }
 
 void appendLayer(const std::string& dir, const std::string& line) {
@@ -122,6 +146,19 @@ const Case kCases[] = {
      [](const std::string& d) { std::filesystem::rename(d + "/Data/Music/tide.wav", d + "/Data/Music/Tide.wav"); },
      [](const std::string&) {
          return one("Data/game.txt:4: warning: `Data/Music/tide.wav` matches `Data/Music/Tide.wav` only when case is ignored");
+     }},
+    {"to-find name wider than its cell",
+     [](const std::string& d) {
+         ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "[lighthouse]\n<shell>Sea shell^",
+                                       "[lighthouse]\n<shell>A sea shell washed up on the rocks by the storm^"));
+     },
+     [](const std::string& d) {
+         std::vector<std::string> lines;
+         for (const char* face : {"Data/Interface", "Data/Interface_169"})
+             lines.push_back("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<tofind=shell>") +
+                             ": its to-find name is " + std::to_string(ToFindWidth(d, u"A sea shell washed up on the rocks by the storm")) +
+                             " pixels wide; " + face + " gives it " + std::to_string(ToFindCell(d + "/" + face)));
+         return lines;
      }},
     {"damaged picture",
      [](const std::string& d) { WriteText(d + "/Data/Lighthouse/shell.png", ReadText(d + "/Data/Lighthouse/shell.png").substr(0, 60)); },
