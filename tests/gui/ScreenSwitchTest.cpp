@@ -7,6 +7,7 @@
 #include "GuiHarness.h"
 #include "gui/ScreenManager.h"
 #include "support/TempDir.h"
+#include "support/WaitUntil.h"
 
 using guitest::solid;
 using qfcontent::ArtFolder;
@@ -131,17 +132,19 @@ TEST_F(ScreenSwitch, StaticLoadingScreenCoversTheSwitchToAScreenThatAsksForIt) {
     EXPECT_EQ(manager.getText("loading/wait"), u"wait") << "the loading screen is the last place a name is looked for";
 
     manager.goTo(dir_.str() + "/slow", false);
-    for (int i = 0; i < 400 && manager.currentName() != "slow"; ++i) guitest::frame(manager);
+    // The switch waits for the background loader, which a loaded machine may run late.
+    qftest::waitUntil([&] {
+        guitest::frame(manager);
+        return manager.currentName() == "slow";
+    });
     ASSERT_EQ(manager.currentName(), "slow");
     EXPECT_EQ(cover->state(), Screen::Left) << "it entered and left around the switch";
     EXPECT_FALSE(cover->acquired());
     ASSERT_TRUE(guitest::frameUntilShown(manager));
     // The new screen's painting comes from the background loader, which a loaded machine may still be
     // running when the fade-in ends.
-    bool blue = false;
-    for (int i = 0; i < 400 && !blue; ++i)
-        blue = guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF);
-    EXPECT_TRUE(blue) << "the slow screen shows once the cover has gone";
+    EXPECT_TRUE(qftest::waitUntil([&] { return guitest::nearRgb(guitest::frameAndGrab(manager), 512, 384, kBlue & 0xFFFFFF); }))
+        << "the slow screen shows once the cover has gone";
 }
 
 } // namespace
