@@ -113,7 +113,7 @@ void CRender::QueueLine(const float from[3], const float to[3], const float from
     lineColours_.insert(lineColours_.end(), toColour, toColour + 4);
 }
 
-void CRender::DeferDestroy(std::unique_ptr<RenderImage> image) { deferred_.push_back(std::move(image)); }
+void CRender::DeferDestroy(std::shared_ptr<RenderImage> image) { deferred_.push_back(std::move(image)); }
 
 void CRender::drawRun(size_t first, size_t count) {
     const SpriteItem& head = queue_[first];

@@ -60,7 +60,7 @@ public:
     void QueueLine(const float from[3], const float to[3], const float fromColour[4], const float toColour[4]);
     void EndFrame(uint32_t flags);
     // The main thread destroys images still queued this frame only after the frame's draws.
-    void DeferDestroy(std::unique_ptr<RenderImage> image);
+    void DeferDestroy(std::shared_ptr<RenderImage> image);
 
 private:
     explicit CRender(std::unique_ptr<Device_GL> device);
@@ -77,7 +77,7 @@ private:
     DataBuffer* quadIndices_ = nullptr;
     std::vector<float> linePoints_;
     std::vector<float> lineColours_;
-    std::vector<std::unique_ptr<RenderImage>> deferred_;
+    std::vector<std::shared_ptr<RenderImage>> deferred_;
 };
 
 // The context of the process-wide render facade (nullptr before render initialisation).

@@ -6,6 +6,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/CRender.h"
 #include "engine/render/Device_GL.h"
+#include "engine/render/PictureShare.h"
 #include "engine/render/Render.h"
 #include "engine/render/RenderImage.h"
 
@@ -24,7 +25,7 @@ void argbToFloats(uint32_t colour, float out[4]) {
 
 } // namespace
 
-Image_low::Image_low() : image_(std::make_unique<RenderImage>()) {}
+Image_low::Image_low() : image_(std::make_shared<RenderImage>()) {}
 
 Image_low::~Image_low() {
     // A draw of this image may still be queued in the frame being built on this (the main) thread:
@@ -35,14 +36,23 @@ Image_low::~Image_low() {
 }
 
 std::unique_ptr<Image_low> Image_low::CreateFromFile(IFile& file) {
+    std::unique_ptr<Image_low> image(new Image_low);
+    const std::string shareKey = PictureShareKey(file.GetName());
+    if (SharedPicture shared = FindSharedPicture(shareKey); shared.image && shared.image->IsValid()) {
+        image->image_ = std::move(shared.image);
+        image->width_ = shared.width;
+        image->height_ = shared.height;
+        image->image_->TextureSize(image->textureWidth_, image->textureHeight_);
+        return image;
+    }
     const int64_t size = file.GetSize();
     if (size <= 0 || size > MaxPictureFileBytes) return nullptr;
     std::vector<uint8_t> bytes(static_cast<size_t>(size));
     file.Seek(0);
     if (file.Read(bytes.data(), uint32_t(size)) != uint32_t(size)) return nullptr;
-    std::unique_ptr<Image_low> image(new Image_low);
     if (!image->image_->LoadBytes(file.GetName(), bytes.data(), bytes.size(), PictureTextureFlags, image->width_, image->height_))
         return nullptr;
+    SharePicture(shareKey, {image->image_, image->width_, image->height_});
     image->image_->TextureSize(image->textureWidth_, image->textureHeight_);
     return image;
 }

@@ -54,7 +54,7 @@ private:
     Image_low();
     void queueQuad(const float corners[4][2], const float texture[4][2], const float colours[4][4], uint32_t blend);
 
-    std::unique_ptr<RenderImage> image_;
+    std::shared_ptr<RenderImage> image_;  // shared with other images of the same file (PictureShare)
     int width_ = 0;          // the file's pixel size
     int height_ = 0;
     int textureWidth_ = 0;   // after padding or scaling
