@@ -1,11 +1,13 @@
 // The floor the idle menu is measured against: a bare SDL2 + OpenGL loop drawing what a menu screen
 // draws (one full-screen picture and a dozen buttons, all textured and blended) at 60 frames per
-// second, paced by sleeping to the next frame's time. Runs until killed.
+// second, paced by sleeping to the next frame's time. Runs until killed. With the argument "fullscreen"
+// it covers the desktop and stretches its 1024 x 768 drawing over it, as the game does in full screen.
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -36,20 +38,23 @@ void quad(GLuint texture, float x, float y, float w, float h) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const bool fullScreen = argc > 1 && std::string(argv[1]) == "fullscreen";
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::printf("SDL_Init failed: %s\n", SDL_GetError());
         return 1;
     }
     SDL_Window* window = SDL_CreateWindow("menu floor", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
-                                          SDL_WINDOW_OPENGL);
+                                          SDL_WINDOW_OPENGL | (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
     if (!context) {
         std::printf("no OpenGL window: %s\n", SDL_GetError());
         return 1;
     }
     SDL_GL_SetSwapInterval(0);
-    glViewport(0, 0, 1024, 768);
+    int drawableWidth = 1024, drawableHeight = 768;
+    SDL_GL_GetDrawableSize(window, &drawableWidth, &drawableHeight);
+    glViewport(0, 0, drawableWidth, drawableHeight);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glOrtho(0, 1024, 768, 0, -1, 1);
