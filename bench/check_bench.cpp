@@ -39,11 +39,14 @@ void BM_CheckDemo(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(files);
     state.counters["problems"] = problems;
 }
+// Wall time depends on what else the machine runs; the CPU column is the checker's own work.
 BENCHMARK(BM_CheckDemo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program does.
+    QuenfoldCheck::KeepFreedMemoryForReuse();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 #include "check/Checks.h"
 #include "check/Context.h"
@@ -41,6 +42,12 @@ CheckResult CheckGame(const std::string& dir) {
     result.outcome = context.report.problemCount() > 0 ? Outcome::Problems : Outcome::Clean;
     result.report = std::move(context.report);
     return result;
+}
+
+void KeepFreedMemoryForReuse() {
+    constexpr int kLargestPicture = 256 << 20;
+    ::mallopt(M_MMAP_THRESHOLD, kLargestPicture);
+    ::mallopt(M_TRIM_THRESHOLD, kLargestPicture);
 }
 
 bool ApplyRenames(const std::string& dir, std::vector<Rename> renames, std::string& log) {

@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     }
     if (dir.empty() || (apply && !fixCase)) return usage();
 
+    QuenfoldCheck::KeepFreedMemoryForReuse();
     const QuenfoldCheck::CheckResult result = checkQuietly(dir);
     if (result.outcome == QuenfoldCheck::Outcome::NoGame) {
         if (json) std::printf("{\"error\":\"no Data folder with a lang.txt\"}\n");
