@@ -44,7 +44,8 @@ endforeach()
 add_custom_target(quenfold-install-files ALL DEPENDS ${qf_packaging_out}/demo.stamp ${qf_manual_pages})
 
 file(RELATIVE_PATH QF_LAUNCHER_TO_DATA /prefix/${QF_INSTALL_GAMESDIR} /prefix/${QF_INSTALL_GAMEDATADIR}/demo/Data)
-configure_file(${qf_packaging_src}/quenfold-demo.in ${qf_packaging_out}/quenfold-demo @ONLY)
+configure_file(${qf_packaging_src}/quenfold-demo.in ${qf_packaging_out}/quenfold-demo @ONLY
+  FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(qf_programs quenfold)
 if(TARGET quenfold-check)
