@@ -72,12 +72,15 @@ DraughtsLayerReader::Layer DraughtsLayerReader::read(const ParamList& params) {
     Layer layer;
     const bool isPlayer = params.has("player"), isEnemy = params.has("enemy");
     layer.player = isPlayer;
-    if (params.has("background") || params.has("opponent")) {
+    // Tested in this order: a board layer that also carries "opponent" still sets the board size.
+    if (params.has("background")) {
         layer.role = L::Decoration;
     } else if (params.has("board")) {
         layer.role = L::BoardSize;
         layer.x = numberOf(params, "x");
         layer.y = numberOf(params, "y");
+    } else if (params.has("opponent")) {
+        layer.role = L::Decoration;
     } else if (params.has("NoReset")) {
         layer.role = L::NoReset;
     } else if (params.has("moves") && params.has("object")) {

@@ -243,6 +243,7 @@ bool Checkers::opponentCanMove() const {
 }
 
 void Checkers::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     const int64_t now = Kest3::TimeMillis();
     layers_.animations().updateAll(now - lastFrame_);
@@ -495,7 +496,7 @@ void Checkers::tell(const char* key) {
 void Checkers::destroy() {
     layers_.clear();
     hourglass_ = nullptr;
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     decorations_.clear();
     UnloadMinigameTexts(section_);
     EndMinigameSounds(soundGroup_, false);

@@ -103,7 +103,7 @@ void Circles::setState(State state, int64_t now) {
 }
 
 void Circles::frame() {
-    SoundManager::Instance().update();
+    AdvanceMinigameSounds();
     int64_t now = Kest3::TimeMillis();
     if (finished_) return;
     if (state_ == State::Play && autoSolve_) startMove(puzzle_.solverMove(), now);
@@ -249,7 +249,7 @@ void Circles::drawCells(int64_t now) {
 void Circles::destroy() {
     effects_.clear();
     layers_.clear();
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     UnloadMinigameTexts(board_.section);
     EndMinigameSounds(board_.folder, true);
 }

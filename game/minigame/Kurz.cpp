@@ -105,6 +105,7 @@ void Kurz::hideDoorMarks() {
 }
 
 void Kurz::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     UpdateBoardScreen(*screens_, interface_);
     interface_.frame();
@@ -142,7 +143,8 @@ void Kurz::reload() {
 }
 
 void Kurz::readDoors() {
-    if (solved_ && Kest3::MouseButtons(0) != 0) finished_ = true;
+    // Only the left button (bit 1 of the mask) ends the doors once the key has turned.
+    if (solved_ && (Kest3::MouseButtons(0) & 1) != 0) finished_ = true;
     if (clickedEitherForm(door(kDoors), "klucz1")) {
         play("dobry_klucz");
         for (const std::string& form : {door(kDoors), door(kDoors) + kWideEnding}) {
@@ -206,7 +208,7 @@ void Kurz::blink() {
 }
 
 void Kurz::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     screens_.reset();
     UnloadMinigameTexts(section_);
     EndMinigameSounds(kSoundGroup, false);

@@ -100,7 +100,7 @@ void Mastermind::start(const StartArgs& args) {
 }
 
 void Mastermind::frame() {
-    SoundManager::Instance().update();
+    AdvanceMinigameSounds();
     const int64_t now = Kest3::TimeMillis();
     const int64_t elapsed = now - lastFrame_;
     layers_.animations().updateAll(elapsed);
@@ -328,7 +328,7 @@ int Mastermind::shownMarkers(int row, const char* kind) const {
 void Mastermind::destroy() {
     effects_.clear();
     layers_.clear();
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     pieceSlots_.clear();
     holeSlots_.clear();
     markers_.clear();

@@ -27,6 +27,13 @@ void LoadMinigameInterface(SceneInterface& interface, const IGameItem::StartArgs
     interface.load(args.interface, args.character, args.chapterTitle, args.wide, helpSet, args.ownLoading);
 }
 
+void DestroyMinigameInterface(SceneInterface& interface) {
+    interface.destroy();
+    interface.setLeaveFlag(false);
+}
+
+void AdvanceMinigameSounds() { SoundManager::Instance().update(); }
+
 void EndMinigameSounds(const std::string& group, bool announce) {
     SoundManager::Instance().stopAllWithFade();
     SoundManager::Instance().unregisterGroup(group);

@@ -62,6 +62,7 @@ void Monitory::start(const StartArgs& args) {
 }
 
 void Monitory::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     UpdateBoardScreen(*screens_, interface_);
     Screen* board = screens_->current();
@@ -168,7 +169,7 @@ void Monitory::wrongEntry() {
 }
 
 void Monitory::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     UnloadMinigameTexts(board_.section);
     EndMinigameSounds(kSoundGroup, false);
     screens_.reset();

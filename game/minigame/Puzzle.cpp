@@ -116,9 +116,9 @@ void Puzzle::setState(State state, int64_t now) {
 }
 
 void Puzzle::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     if (!introDone_) intro();
-    SoundManager::Instance().update();
     const int64_t now = Kest3::TimeMillis();
     layers_.animations().updateAll(now - lastFrame_);
     effects_.update(now - lastFrame_);
@@ -282,7 +282,7 @@ void Puzzle::celebrate(int64_t now) {
 void Puzzle::destroy() {
     effects_.clear();
     layers_.clear();
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     positions_.clear();
     drawOrder_.clear();
     UnloadMinigameTexts(board_.section);

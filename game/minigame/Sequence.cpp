@@ -112,6 +112,7 @@ void Sequence::takeOverlay() {
 }
 
 void Sequence::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     const int64_t now = Now();
     const bool pressedNow = (Kest3::MouseButtons(0) & ~Kest3::MouseButtonsPrev(0)) != 0;
@@ -281,7 +282,7 @@ int Sequence::pressedInCount() {
 }
 
 void Sequence::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     if (!section_.empty()) UnloadMinigameTexts(section_);
     if (screens_) EndMinigameSounds(kSoundGroup, false);
     overlay_.Release();

@@ -123,6 +123,7 @@ void SneakRun::reset() {
 }
 
 void SneakRun::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     UpdateBoardScreen(*screens_, interface_);
     const int64_t now = Kest3::TimeMillis();
@@ -252,7 +253,7 @@ bool SneakRun::enterBoard(const std::string& folder, const std::string& display,
 void SneakRun::play(const char* sound) const { SoundManager::Instance().play(sound, 1.0f, false, false); }
 
 void SneakRun::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     if (images_) images_->clear();
     endRun();
     UnloadMinigameTexts(section_);

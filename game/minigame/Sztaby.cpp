@@ -93,6 +93,7 @@ void Sztaby::closeAllBars() {
 }
 
 void Sztaby::frame() {
+    AdvanceMinigameSounds();
     if (finished_) return;
     if (setupPending_) {
         setupPending_ = false;
@@ -150,7 +151,7 @@ void Sztaby::checkSolved() {
 }
 
 void Sztaby::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     UnloadMinigameTexts(section_);
     EndMinigameSounds(kSoundGroup, false);
     screens_.reset();

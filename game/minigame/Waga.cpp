@@ -84,7 +84,7 @@ void Waga::showPictures(Tilt tilt) {
 }
 
 void Waga::frame() {
-    SoundManager::Instance().update();
+    AdvanceMinigameSounds();
     if (finished_) return;
     UpdateBoardScreen(*screens_, interface_);
     Screen* board = screens_->current();
@@ -96,8 +96,9 @@ void Waga::frame() {
         updateBar();
         if (barEnabled_ && screens_->clicked(control("bar"))) pressBar();
     }
-    drawHeldFigure();
     interface_.frame();
+    // The figure in the hand stays above the panes and the hint bar.
+    drawHeldFigure();
     if (shown && helpAtStart_) {
         helpAtStart_ = false;
         interface_.showHelp();
@@ -193,7 +194,7 @@ void Waga::drawHeldFigure() {
 }
 
 void Waga::destroy() {
-    interface_.destroy();
+    DestroyMinigameInterface(interface_);
     UnloadMinigameTexts(board_.section);
     EndMinigameSounds(kSoundGroup, false);
     for (Kest3::Picture& cursor : cursors_) cursor.Release();

@@ -245,3 +245,16 @@ TEST(CheckersBadBoards, SquaresOutsideTheGridAndBoardsWithoutOpponents) {
         EXPECT_NE(capture.text().find(c.line), std::string::npos) << c.name;
     }
 }
+
+// A music switch asked for before the board ends goes on while the draughts or the potions run.
+TEST_F(CheckersRun, AMusicSwitchGoesOnWhileEitherTwinRuns) {
+    for (bool potions : {false, true}) {
+        SCOPED_TRACE(potions ? "Mikstury" : "Checkers");
+        mgtest::writeBoard("data/music_board", board({"....", ".b..", "..w.", "...."}));
+        if (potions) game_ = std::make_unique<Mikstury>();
+        start("music_board");
+        EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(*game_));
+        game_->destroy();
+        started_ = false;
+    }
+}

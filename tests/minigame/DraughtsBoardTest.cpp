@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "engine/platform/Rand.h"
+#include "game/minigame/BoardLayers.h"
 #include "game/minigame/DraughtsBoard.h"
+#include "ximage/ParamList.h"
 #include "support/CaptureStdout.h"
 
 using RUV::Minigame::DraughtsBoard;
@@ -106,4 +108,31 @@ TEST(DraughtsBoard, SquaresAndSizesBeyondTheGridAreIgnored) {
     board.set(3, 400, 1);
     EXPECT_EQ(board.at(20, 3), DraughtsBoard::Outside);
     EXPECT_FALSE(board.hasPieces(DraughtsBoard::Player));
+}
+
+// The draughts layer keys decide in the order "background", "board", "opponent": a board layer that
+// also carries "opponent" still sets the board's size, and "background" wins over both.
+TEST(DraughtsLayers, KeysDecideInTheOrderBackgroundBoardOpponent) {
+    using Layer = RUV::Minigame::DraughtsLayerReader::Layer;
+    struct Case {
+        const char* name;
+        Layer::Role role;
+        int x, y;
+    };
+    const Case cases[] = {
+        {"<board x=6 y=5 opponent>", Layer::BoardSize, 6, 5},
+        {"<opponent board x=4 y=3>", Layer::BoardSize, 4, 3},
+        {"<background board x=6 y=5>", Layer::Decoration, -1, -1},
+        {"<opponent>", Layer::Decoration, -1, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ParamList params;
+        params.parse(c.name);
+        RUV::Minigame::DraughtsLayerReader reader;
+        const Layer layer = reader.read(params);
+        EXPECT_EQ(layer.role, c.role);
+        EXPECT_EQ(layer.x, c.x);
+        EXPECT_EQ(layer.y, c.y);
+    }
 }

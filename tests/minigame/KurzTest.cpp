@@ -147,6 +147,14 @@ TEST_F(KurzRun, TheRightKeyOfEveryDoorLeadsOnAndDoorSevensKeyTurnsInTheLock) {
     const auto screen = mgtest::grab(game_);
     EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, 460, kMarkY + 30), kTurned));
     EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, objectX(1) + 30, kRowY + 60), groundOf(7)));
+    // Only the left button ends it.
+    for (uint8_t other : {uint8_t(2), uint8_t(4)}) {
+        mgtest::buttonDown(600, 100, other);
+        for (int n = 0; n < 5; ++n) mgtest::frame(game_);
+        EXPECT_FALSE(game_.isFinished()) << "button " << int(other);
+        mgtest::buttonUp(600, 100, other);
+        for (int n = 0; n < 3; ++n) mgtest::frame(game_);
+    }
     mgtest::pointerDown(600, 100);
     EXPECT_TRUE(mgtest::runUntil(game_, [&] { return game_.isFinished(); }, 10));
     mgtest::pointerUp(600, 100);
@@ -289,4 +297,9 @@ TEST(KurzBadBoards, AMissingScreenOrAMissingRightPickIsSkippedWithALine) {
         Kurz game;
         mgtest::expectSkipped(game, c.main, c.wide, c.line);
     }
+}
+
+TEST_F(KurzRun, AMusicSwitchGoesOnWhileThePickRuns) {
+    start("MG_R4_door1");
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
 }

@@ -18,6 +18,7 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/SceneObject.h"
 #include "game/sound/SoundManager.h"
+#include "support/DrivenInput.h"
 #include "support/RenderSession.h"
 #include "support/TempDir.h"
 
@@ -29,6 +30,8 @@ using qfcontent::argb;
 qftest::TempDir* root = nullptr;
 qftest::ScopedWorkingDir* workingDir = nullptr;
 std::map<std::string, std::vector<std::pair<std::string, std::string>>> sections;
+// The sound manager's music state while a track plays with no switch pending.
+constexpr int kMusicPlaying = 2;
 
 void writeTone(const std::filesystem::path& path, float frequency) {
     qfcontent::Pcm pcm = qfcontent::silence(0.08f, 44100, 1);
@@ -206,6 +209,8 @@ bool waitForPictures(RUV::IGameItem& item, const std::vector<const RUV::SceneObj
 void pointerTo(int x, int y) { queuePointer(Kest3::DevicePointerMoved, x, y, 0); }
 void pointerDown(int x, int y) { queuePointer(Kest3::DeviceButtonDown, x, y, 1); }
 void pointerUp(int x, int y) { queuePointer(Kest3::DeviceButtonUp, x, y, 1); }
+void buttonDown(int x, int y, uint8_t button) { queuePointer(Kest3::DeviceButtonDown, x, y, button); }
+void buttonUp(int x, int y, uint8_t button) { queuePointer(Kest3::DeviceButtonUp, x, y, button); }
 
 void click(RUV::IGameItem& item, int x, int y) {
     pointerTo(x, y);
@@ -242,6 +247,32 @@ void closeHelp(RUV::IGameItem& item) {
     settlePanes(item);  // the help box slides in
     click(item, kHelpCloseX, kHelpCloseY);
     settlePanes(item);  // and out
+}
+
+bool musicSwitchGoesOnWhileRunning(RUV::IGameItem& item) {
+    const std::filesystem::path dir = root->path() / "Data/Music";
+    for (const char* name : {"first.ogg", "second.ogg"}) {
+        if (!std::filesystem::exists(dir / name)) writeTone(dir / name, 330.0f);
+    }
+    RUV::SoundManager& sound = RUV::SoundManager::Instance();
+    sound.stopMusic(false);
+    sound.playMusic("Data/Music/first.ogg", 1.0f, true);
+    sound.playMusic("Data/Music/second.ogg", 1.0f, true);
+    const bool pending = sound.musicState() != kMusicPlaying;
+    // The clock goes on from where the real one stands, never back.
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    qftest::advanceClock(RUV::SoundManager::kMusicSwitchDelayMs + 100);
+    for (int n = 0; n < 3; ++n) {
+        // Presenting paces itself by the clock, which here stands: the frames are drawn but not shown.
+        Kest3::BeginFrame();
+        item.frame();
+        Kest3::GetRender()->EndFrame(0, 1);
+        Kest3::PumpEvents();
+    }
+    const bool switched = sound.musicState() == kMusicPlaying;
+    qftest::stopFakeClock();
+    sound.stopMusic(false);
+    return pending && switched;
 }
 
 void useHint(RUV::IGameItem& item) {

@@ -69,6 +69,9 @@ bool waitForPictures(RUV::IGameItem& item, const std::vector<const RUV::SceneObj
 void pointerTo(int x, int y);
 void pointerDown(int x, int y);
 void pointerUp(int x, int y);
+// The same for another button of the mask (left 1, right 2, middle 4).
+void buttonDown(int x, int y, uint8_t button);
+void buttonUp(int x, int y, uint8_t button);
 // Press and release on (x, y); returns after the frame that saw the release.
 void click(RUV::IGameItem& item, int x, int y);
 // Press on `from`, move in steps, release on `to`.
@@ -79,5 +82,8 @@ void answerLeave(RUV::IGameItem& item);
 void closeHelp(RUV::IGameItem& item);
 // Fills the hint meter and presses the hint button.
 void useHint(RUV::IGameItem& item);
+// Asks for a music switch while `item` runs and moves the tests' own clock past the switch's delay:
+// whether the item's frames alone let the new track take over. Leaves the real clock running again.
+bool musicSwitchGoesOnWhileRunning(RUV::IGameItem& item);
 
 } // namespace mgtest

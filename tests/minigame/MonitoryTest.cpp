@@ -229,3 +229,8 @@ TEST(MonitoryBadBoards, ADeskThatIsMissingOrLacksControlsIsSkippedWithALine) {
         mgtest::expectSkipped(game, "MG_R4_monitor", true, c.line);
     }
 }
+
+TEST_F(MonitoryRun, AMusicSwitchGoesOnWhileTheDeskRuns) {
+    start();
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
+}

@@ -252,6 +252,15 @@ TEST_F(SequenceRun, AHintOrTheLeavePopupEndsTheSequence) {
     mgtest::answerLeave(game_);
     EXPECT_TRUE(mgtest::runUntil(game_, [&] { return game_.isFinished(); }, 100));
     EXPECT_TRUE(game_.leaveRequested());
+    game_.destroy();
+    started_ = false;
+    // A run that names no variant skips itself before it loads the interface: the earlier run's
+    // leave answer is not its own.
+    mgtest::Run unknown{.main = "MG_R9_lochy"};
+    game_.start(unknown.args());
+    EXPECT_TRUE(game_.isFinished());
+    EXPECT_FALSE(game_.leaveRequested());
+    game_.destroy();
 }
 
 TEST(SequenceBadInput, AnUnknownVariantOrABadBoardSkipsTheSequenceWithALine) {
@@ -272,4 +281,30 @@ TEST(SequenceBadInput, AnUnknownVariantOrABadBoardSkipsTheSequenceWithALine) {
         Sequence game;
         mgtest::expectSkipped(game, c.main, c.wide, c.line);
     }
+}
+
+TEST_F(SequenceRun, AMusicSwitchGoesOnWhileTheSequenceRuns) {
+    start(kSafe);
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
+}
+
+// The last press of the order opens the grate while the pointer may still be held: only a fresh press
+// afterwards ends the minigame.
+TEST_F(SequenceRun, APointerStillHeldFromTheLastPressDoesNotEndTheGrate) {
+    start(kBricks);
+    ASSERT_TRUE(runFor(game_, [&] { return game_.overlayAlpha() == 255; }, 20));
+    for (int k = 1; k < kBricks.buttons; ++k) press(k);
+    const int last = kBricks.buttons;
+    mgtest::pointerTo(buttonX(last) + 50, buttonY(last) + 50);
+    mgtest::frame(game_);
+    mgtest::pointerDown(buttonX(last) + 50, buttonY(last) + 50);
+    ASSERT_TRUE(mgtest::runUntil(game_, [&] { return !game_.screens()->isHidden(control("krata_opened")); }, 60))
+        << "the grate opens";
+    for (int n = 0; n < 30; ++n) mgtest::frame(game_);
+    EXPECT_FALSE(game_.isFinished()) << "the held pointer is no new press";
+    mgtest::pointerUp(buttonX(last) + 50, buttonY(last) + 50);
+    for (int n = 0; n < 5; ++n) mgtest::frame(game_);
+    EXPECT_FALSE(game_.isFinished());
+    mgtest::click(game_, 600, 600);
+    EXPECT_TRUE(game_.isFinished());
 }

@@ -233,3 +233,8 @@ TEST(Skradanie2Ends, ANameOfNoCrossingOrABoardWithoutItsControlsIsSkippedWithALi
         mgtest::expectSkipped(game, c.main, c.wide, c.line);
     }
 }
+
+TEST_F(Skradanie2Run, AMusicSwitchGoesOnWhileTheCrossingRuns) {
+    start("Data/MG_R4_kam1");
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
+}

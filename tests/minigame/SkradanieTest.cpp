@@ -227,3 +227,8 @@ TEST(SkradanieEnds, ANameOfNoCrossingOrABoardWithoutItsControlsIsSkippedWithALin
         mgtest::expectSkipped(game, c.main, c.wide, c.line);
     }
 }
+
+TEST_F(SkradanieRun, AMusicSwitchGoesOnWhileTheCrossingRuns) {
+    start("Data/MG_R1_skr1");
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
+}

@@ -190,3 +190,8 @@ TEST(SztabyBadBoards, AMissingBoardOrMissingControlsSkipTheBarsWithALine) {
         mgtest::expectSkipped(game, c.main, c.wide, c.line);
     }
 }
+
+TEST_F(SztabyRun, AMusicSwitchGoesOnWhileTheBarsRun) {
+    start(kBars);
+    EXPECT_TRUE(mgtest::musicSwitchGoesOnWhileRunning(game_));
+}

@@ -233,3 +233,14 @@ TEST(WagaBadBoards, ABoardThatIsMissingOrLacksControlsIsSkippedWithALine) {
         game.destroy();
     }
 }
+
+TEST_F(WagaRun, TheFigureInHandIsDrawnAboveTheInterface) {
+    start();
+    pick(2);
+    ASSERT_EQ(game_.held(), 2);
+    // Over the hint button: the figure, not the button, shows under the pointer.
+    mgtest::pointerTo(mgtest::kHintX, mgtest::kHintY);
+    mgtest::frame(game_);
+    const auto screen = mgtest::grab(game_);
+    EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, mgtest::kHintX, mgtest::kHintY), kFigureColours[1]));
+}
