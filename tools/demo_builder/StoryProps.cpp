@@ -64,6 +64,10 @@ Image logbookPage(Demo& demo) {
         drawText(img, demo.text, 40, ruled - 3 - demo.text.ascender(), line, kInk);
         ruled += 34;
     }
+    // The picture step waits for a click and draws no text of its own: the page says so at its foot.
+    const std::u16string goOn = u"Click to go on";
+    drawText(img, demo.text, width - 40 - measureText(demo.text, goOn), 388 - 3 - demo.text.ascender(), goOn,
+             argb(255, 110, 80, 60));
     return img;
 }
 
