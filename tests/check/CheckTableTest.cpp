@@ -123,6 +123,16 @@ const Case kCases[] = {
          return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<object=chest") +
                     ": uses item `crowbar`, which no layer of the scene defines");
      }},
+    {"layer right behind an animation",
+     [](const std::string& d) {
+         appendLayer(d, "layer `shell.png` `<xi=sparkle>` 0 0 52 44 0 0 0 BlendMode.NORMAL 1");
+         appendLayer(d, "layer `shell.png` `<object=crate>` 0 0 52 44 0 0 0 BlendMode.NORMAL 1");
+     },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<object=crate>") +
+                    ": warning: follows the animation `sparkle` directly; a loader that resumes after the animation's "
+                    "last layer skips it");
+     }},
     {"damaged layer list",
      [](const std::string& d) { appendLayer(d, "layer `shell.png` `<object=half"); },
      [](const std::string& d) {

@@ -29,6 +29,28 @@ void checkPictures(Context& context, const std::string& realFolder, const PsdLay
     }
 }
 
+// The index the animation starting at layer `first` hands back: past its one layer, or past its group.
+std::size_t animationEnd(const PsdLayerList& list, std::size_t first) {
+    const PsdLayer& start = list.layers[first];
+    if (start.name.rfind("<xi", 0) == 0 || start.groupPath.rfind("<xi", 0) != 0) return first + 1;
+    std::size_t end = first + 1;
+    while (end < list.layers.size() && list.layers[end].groupPath == start.groupPath) ++end;
+    return end;
+}
+
+// Scene data is also made for loaders that resume after the index an animation hands back rather than
+// at it; they never see the layer right behind an animation.
+void warnLayerBehindAnimation(Context& context, const std::string& screen, const PsdLayerList& list,
+                              std::size_t first, const std::string& animation) {
+    const std::size_t next = animationEnd(list, first);
+    if (next >= list.layers.size() || list.layers[next].visible == 0) return;
+    const RUV::LayerRole role = RUV::ClassifySceneLayer(RUV::SceneLayerParams(list.layers[next]));
+    if (role.what == RUV::LayerRole::Ignored) return;
+    context.report.warn("art", screen + "/layers_PK.txt", layerPlace(next, list.layers[next]),
+                        "follows the animation `" + animation +
+                            "` directly; a loader that resumes after the animation's last layer skips it");
+}
+
 } // namespace
 
 std::optional<std::string> CheckArtFolder(Context& context, const std::string& folder, const Where& where) {
@@ -65,6 +87,12 @@ void CheckScene(Context& context, const std::vector<std::string>& realScreens, c
                 context.needText("inventory", role.name, where);
             }
             if (role.what != RUV::LayerRole::SceneObjectLayer) continue;
+            if (role.kind == 0) {
+                warnLayerBehindAnimation(context, screen, list, i, role.name);
+                // The animation's own layers are not objects of their own.
+                i = animationEnd(list, i) - 1;
+                continue;
+            }
             if (role.kind == 2) {
                 context.needText(langSection, params.has("group") ? params.get("group") : role.name, where);
                 // A found thing goes into the bag under its own name.
