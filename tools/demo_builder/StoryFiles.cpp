@@ -5,13 +5,8 @@
 
 namespace {
 
-// A short title card; a click or two seconds end it. The menus' pictures are asked for first, so the
-// background loader brings them in while the card is up and the first menu frame follows it at once.
-// They stay for good: the menus hold them for the whole run anyway.
-const char* kStartup =
-    "<PreLoad=data/menu/optionsf,data/menu/start,data/menu/select_profile,data/menu/load,data/menu/options,"
-    "data/menu/credits,data/menu/new_profile,data/menu/delete_profile forever>\n"
-    "<RunText=welcome Time=2000 AllowClick Color=fff4d6>\n";
+// A short title card; a click or two seconds end it.
+const char* kStartup = "<RunText=welcome Time=2000 AllowClick Color=fff4d6>\n";
 
 // The keeper's night: the storm, the logbook, a ship waiting at sea, the search on the cliff, the calm
 // and the dawn. Every command step appears at least once. The scene's art is preloaded for good (it
