@@ -1,5 +1,7 @@
 #include "SceneRun.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -55,6 +57,52 @@ std::string waitForScene(Session& s, std::size_t& from) {
     return problem;
 }
 
+// A pixel of a name drawn over the to-find bar: unlike the bar's own picture there. The bar lets a
+// tenth of the scene through, which moves its colour by at most 26 per channel; a name, light or dark,
+// stands out by more.
+bool textPixel(uint32_t shown, std::optional<uint32_t> under) {
+    if (!under) return false;
+    for (int shift = 0; shift < 24; shift += 8)
+        if (std::abs(int((shown >> shift) & 255) - int((*under >> shift) & 255)) > 32) return true;
+    return false;
+}
+
+// The names of the to-find list, drawn one to a cell of its grid, stay apart: none reaches the edge
+// of its cell, where it would run into its neighbour or out of the list. An error text otherwise.
+std::string toFindTextsApart(Session& s) {
+    const std::filesystem::path folder = s.workDir / "Data" / "Interface";
+    const std::vector<LayerSpot> lists = layerSpots(folder, "textarea", "tofindalt");
+    std::vector<LayerSpot> bars = layerSpots(folder, "static");
+    std::erase_if(bars, [](const LayerSpot& b) { return !b.params.has("tofind"); });
+    if (lists.empty() || bars.empty()) return "the scene interface has no to-find grid over a bar\n";
+    const LayerSpot &list = lists.front(), &bar = bars.front();
+    const int columns = std::max(1, std::atoi(list.params.get("columns").c_str()));
+    const int rows = std::max(1, std::atoi(list.params.get("rows").c_str()));
+    const Box box = list.box;
+    const int cellW = box.w / columns, cellH = box.h / rows;
+    const auto shot = s.window.capture();
+    if (!shot) return "no screenshot\n";
+    const auto isText = [&](int x, int y) {
+        return textPixel(shot->pixel(x, y), bar.colourAt(x - bar.box.x, y - bar.box.y));
+    };
+    int text = 0;
+    for (int y = box.y; y < box.y + box.h; ++y)
+        for (int x = box.x; x < box.x + box.w; ++x) text += isText(x, y);
+    if (text == 0) return "the to-find list shows no names\n";
+    std::string problems;
+    for (int row = 0; row < rows; ++row)
+        for (int edge = 0; edge <= columns; ++edge) {
+            const int x = std::min(box.x + edge * cellW, box.x + box.w - 1);
+            for (int y = box.y + row * cellH; y < box.y + (row + 1) * cellH; ++y)
+                if (isText(x, y) || isText(std::max(box.x, x - 1), y)) {
+                    problems += "a name of the to-find list reaches the edge of its cell at (" + std::to_string(x) + ", " +
+                                std::to_string(y) + ")\n";
+                    break;
+                }
+        }
+    return problems;
+}
+
 } // namespace
 
 std::string leaveDemoScene(Session& s, std::size_t from) {
@@ -77,6 +125,7 @@ std::string playDemoScene(Session& s, std::size_t from) {
     std::string problem = waitForScene(s, from);
     if (!problem.empty()) return problem;
 
+    if (!(problem = toFindTextsApart(s)).empty()) return "on the cliff: " + problem;
     const std::vector<LayerSpot> cliff = layerSpots(data / "Lighthouse", "tofind");
     if (cliff.size() < 6) return "the cliff has fewer than six things to find\n";
     if (!(problem = findAll(s, cliff)).empty()) return problem;
@@ -92,6 +141,7 @@ std::string playDemoScene(Session& s, std::size_t from) {
         return problem;
     if (!(problem = waitForLine(s, "\n Activate 2 \n", from, 10s)).empty()) return "the stairs led nowhere: " + problem;
     std::this_thread::sleep_for(1500ms);
+    if (!(problem = toFindTextsApart(s)).empty()) return "in the lamp room: " + problem;
 
     // The chest's gem lock runs inside the scene, which is there again once the lock has opened.
     if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "chest"), "the chest")).empty()) return problem;

@@ -91,7 +91,8 @@ ArtFolder interfaceFolder(Demo& demo, int height) {
     f.addLayer("tofind_bar.png", "<static tofind=down>", 0, bar, paintPanel(1024, 128));
     f.addLayer("tofind_title.png", "<textarea=tofind_title tofind>", 24, bar + 10, Image(150, 32));
     f.addLayer("counter.png", "<textarea=counter tofind>", 24, bar + 60, Image(150, 40));
-    f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=3 rows=2>", 184, bar + 16, Image(400, 96));
+    // Two columns: the longest names ("Polishing cloth", "Box of matches") need about 190 pixels.
+    f.addLayer("tofind_list.png", "<textarea=tofindalt tofind columns=2 rows=3>", 176, bar + 14, Image(408, 102));
 
     // The bag sits in the same bar and never slides away; its slots page with the two arrows.
     f.addLayer("bag_title.png", "<textarea=inventory_title inventory locked>", 596, bar + 2, Image(204, 22));
