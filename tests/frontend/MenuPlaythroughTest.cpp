@@ -128,6 +128,39 @@ TEST_F(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
+// README's first command on a machine without a desktop: no save file, so full screen, on an X server
+// with no window manager. The profile list fills the window, whatever size the window ended up.
+TEST_F(MenuPlaythrough, FullScreenOnABareServerFillsTheWindowWithTheMenus) {
+    qfe2e::MenuLayout layout(dir.path());
+    Session session;
+    std::string problem = startGame(session, dir);
+    ASSERT_TRUE(problem.empty()) << problem;
+    Stage filled;
+    filled.name = "the profile list is drawn over the whole window";
+    filled.check = [&layout](Session& s) -> std::string {
+        const std::vector<qfe2e::PixelExpectation> logical = qfe2e::screenShown(layout, "select_profile");
+        return qfe2e::pollUntil(
+            [&]() -> std::string {
+                const auto shot = s.window.capture();
+                if (!shot) return "no screenshot\n";
+                std::string problems;
+                for (const qfe2e::PixelExpectation& p : logical) {
+                    // The logical 1024 x 768 picture stretched over the window's client area.
+                    const int x = p.x * shot->width / 1024, y = p.y * shot->height / 768;
+                    if (qfe2e::coloursClose(shot->pixel(x, y), p.rgb, 30) == p.differs)
+                        problems += "  " + p.what + " not seen at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                    ") of a " + std::to_string(shot->width) + " x " + std::to_string(shot->height) +
+                                    " window\n";
+                }
+                return problems;
+            },
+            15s);
+    };
+    std::string report = qfe2e::runStages(session, {filled, qfe2e::closeWindowStage()},
+                                          binaryDir() + "/tests/frontend/failures");
+    EXPECT_TRUE(report.empty()) << report;
+}
+
 TEST_F(MenuPlaythrough, MissingLanguageFileEndsWithStatusOne) {
     std::filesystem::remove(dir.path() / "Data" / "lang.txt");
 
