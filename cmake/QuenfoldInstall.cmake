@@ -30,10 +30,18 @@ add_custom_command(OUTPUT ${qf_packaging_out}/demo.stamp
   COMMENT "Writing the demo game's data to install"
   VERBATIM)
 
+# The content checker is installed beside the game when this build has it.
+set(qf_programs quenfold)
+set(qf_pages quenfold.6 quenfold-demo.6)
+if(TARGET quenfold-check)
+  list(APPEND qf_programs quenfold-check)
+  list(APPEND qf_pages quenfold-check.6)
+endif()
+
 # Debian compresses manual pages with gzip -9n (no name or time stamp, so the bytes repeat).
 find_program(QF_GZIP gzip REQUIRED)
 set(qf_manual_pages)
-foreach(page quenfold.6 quenfold-demo.6)
+foreach(page IN LISTS qf_pages)
   add_custom_command(OUTPUT ${qf_packaging_out}/${page}.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${qf_packaging_src}/${page} ${qf_packaging_out}/${page}
     COMMAND ${QF_GZIP} -9nf ${qf_packaging_out}/${page}
@@ -47,10 +55,6 @@ file(RELATIVE_PATH QF_LAUNCHER_TO_DATA /prefix/${QF_INSTALL_GAMESDIR} /prefix/${
 configure_file(${qf_packaging_src}/quenfold-demo.in ${qf_packaging_out}/quenfold-demo @ONLY
   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(qf_programs quenfold)
-if(TARGET quenfold-check)
-  list(APPEND qf_programs quenfold-check)
-endif()
 install(TARGETS ${qf_programs} RUNTIME DESTINATION ${QF_INSTALL_GAMESDIR})
 install(PROGRAMS ${qf_packaging_out}/quenfold-demo DESTINATION ${QF_INSTALL_GAMESDIR})
 install(DIRECTORY ${qf_demo_dir}/Data DESTINATION ${QF_INSTALL_GAMEDATADIR}/demo)

@@ -63,6 +63,7 @@ TEST(Package, TheDebianPackageHoldsTheInstalledGameAndDependsOnRunTimeLibrariesO
     for (const std::string& program : programs) {
         fs::perms perms = fs::status(unpacked / "usr/games" / program).permissions();
         EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << "usr/games/" << program;
+        EXPECT_TRUE(fs::exists(unpacked / "usr/share/man/man6" / (program + ".6.gz"))) << program;
     }
     // The demo's data as the builder writes it, every file.
     const fs::path data = unpacked / "usr/share/games/quenfold/demo/Data";
@@ -77,8 +78,7 @@ TEST(Package, TheDebianPackageHoldsTheInstalledGameAndDependsOnRunTimeLibrariesO
     EXPECT_NE(entry.find("\nExec=/usr/games/quenfold-demo\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find("\nIcon=quenfold\n"), std::string::npos) << entry;
     EXPECT_TRUE(fs::exists(unpacked / "usr/share/metainfo/org.quenfold.Quenfold.metainfo.xml"));
-    qftest::ChildResult manual =
-        runCommand({"gzip", "-dc", (unpacked / "usr/share/man/man6/quenfold.6.gz").string()});
+    qftest::ChildResult manual = runCommand({"gzip", "-dc", (unpacked / "usr/share/man/man6/quenfold.6.gz").string()});
     EXPECT_EQ(manual.output.rfind(".TH QUENFOLD 6", 0), 0u) << manual.output;
 }
 
