@@ -7,7 +7,12 @@
 #include "game/Loading.h"
 #include "game/minigame/Mastermind.h"
 #include "game/scene/SceneObject.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Render.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
+#include "support/RenderSession.h"
 
 using RUV::Minigame::Mastermind;
 using qfcontent::argb;
@@ -216,4 +221,46 @@ TEST(MastermindBadBoards, RefusedBoardsSayWhyAndFinishTheStep) {
         game.destroy();
         EXPECT_NE(capture.text().find(c.line), std::string::npos) << c.folder;
     }
+}
+
+// After a win "tofind" plays once per position of the row, 750 ms apart on the tests' own clock, while
+// the winning pieces stay on their holes.
+TEST_F(MastermindRun, AWinRevealsOnePositionEvery750MillisecondsWithThePiecesOnTheirHoles) {
+    Kest3::SRand(9);
+    start("mm_two");
+    place(pieceFor(0), 1);
+    place(pieceFor(1), 2);
+    qftest::CaptureStdout first;
+    place(pieceFor(2), 3);
+    ASSERT_EQ(game_.phase(), Mastermind::Phase::Won);
+    int played = mgtest::soundsStarted(first.text(), "tofind");
+    ASSERT_LE(played, 1) << "the first position is revealed at the win";
+    // From here the clock moves only by the test's steps; frames are drawn but not presented.
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    constexpr int64_t kStep = 10;
+    int64_t now = 0;
+    std::vector<int64_t> revealedAt;
+    while (game_.phase() == Mastermind::Phase::Won && now < 10000) {
+        qftest::CaptureStdout out;
+        Kest3::BeginFrame();
+        game_.frame();
+        const std::vector<uint32_t> screen = qftest::endFrameAndGrab();
+        Kest3::PumpEvents();
+        const int more = mgtest::soundsStarted(out.text(), "tofind");
+        EXPECT_LE(more, 1) << "one position at a time, at " << now << " ms";
+        for (int n = 0; n < more; ++n) revealedAt.push_back(now);
+        played += more;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, holeX(k + 1) + 30, rowY(1) + 30), kColours[pieceFor(k)]))
+                << "position " << k + 1 << " at " << now << " ms";
+        }
+        qftest::advanceClock(kStep);
+        now += kStep;
+    }
+    qftest::stopFakeClock();
+    EXPECT_EQ(played, 3) << "one \"tofind\" per position";
+    ASSERT_GE(revealedAt.size(), 2u);
+    const int64_t apart = revealedAt.back() - revealedAt[revealedAt.size() - 2];
+    EXPECT_NEAR(apart, 750, kStep);
+    EXPECT_EQ(game_.phase(), Mastermind::Phase::Ending);
 }

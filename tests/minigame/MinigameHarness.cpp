@@ -131,6 +131,8 @@ void writeBoard(const std::string& relative, const qfcontent::ArtFolder& folder)
     ASSERT_TRUE(folder.write(root->path() / relative));
 }
 
+void removeBoard(const std::string& relative) { std::filesystem::remove_all(root->path() / relative); }
+
 void addLanguageSection(const std::string& name, const std::vector<std::pair<std::string, std::string>>& texts) {
     sections[name] = texts;
     writeLanguageFile();

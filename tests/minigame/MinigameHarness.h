@@ -33,6 +33,8 @@ constexpr int kHelpCloseX = 852, kHelpCloseY = 240;
 const std::string& dataRoot();
 // Writes a board folder below the data root ("data/<name>").
 void writeBoard(const std::string& relative, const qfcontent::ArtFolder& folder);
+// Removes a board folder below the data root, for a case that needs it absent whichever case ran before.
+void removeBoard(const std::string& relative);
 // Appends a section to the tests' language file and rewrites it.
 void addLanguageSection(const std::string& name, const std::vector<std::pair<std::string, std::string>>& texts);
 

@@ -224,7 +224,11 @@ TEST(MonitoryBadBoards, ADeskThatIsMissingOrLacksControlsIsSkippedWithALine) {
         {"Data/MG_R4_monitor_169", {"3", "record"}, "the board lacks the controls 3 record; skipping the camera desk"},
     };
     for (const auto& c : cases) {
-        if (c.folder) mgtest::writeBoard(c.folder, desk(c.leave));
+        if (c.folder) {
+            mgtest::writeBoard(c.folder, desk(c.leave));
+        } else {
+            mgtest::removeBoard("Data/MG_R4_monitor_169");
+        }
         Monitory game;
         mgtest::expectSkipped(game, "MG_R4_monitor", true, c.line);
     }

@@ -196,6 +196,8 @@ TEST_F(Skradanie2Run, EveryStonesCrossingReachesItsExit) {
 
 TEST(Skradanie2Ends, AMissingNextRoomEndsTheCrossingWithALine) {
     mgtest::writeBoard("Data/MG_R4_kam3_169", mgtest::sneakBoard(5, kRhythm));
+    // The next room's wide board is missing, whichever case wrote it before.
+    mgtest::removeBoard("Data/MG_R4_kam2_169");
     mgtest::startSneakClock();
     Skradanie2 game;
     mgtest::startCrossing(game, "Data/MG_R4_kam3", true);

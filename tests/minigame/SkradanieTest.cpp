@@ -202,10 +202,11 @@ TEST_F(SkradanieRun, EveryGuardCrossingReachesItsExit) {
         const char* main;
         bool wide;
         int pathLength;
-    } cases[] = {{"Data/MG_R1_skr1", false, 4}, {"Data/MG_R2_podwieza", false, 6}, {"Data/MG_R4_plaza", true, 5}};
+        int walkSteps;  // from the last spot to the exit: the beach's walk is longer
+    } cases[] = {{"Data/MG_R1_skr1", false, 4, 16}, {"Data/MG_R2_podwieza", false, 6, 16}, {"Data/MG_R4_plaza", true, 5, 19}};
     for (const auto& c : cases) {
         Skradanie game;
-        mgtest::expectReachesExit(game, c.main, c.wide, c.pathLength);
+        mgtest::expectReachesExit(game, c.main, c.wide, c.pathLength, c.walkSteps);
     }
 }
 

@@ -127,7 +127,7 @@ bool untilSafePhase(RUV::Minigame::SneakRun& game) {
     return !game.danger();
 }
 
-bool walkToExit(RUV::Minigame::SneakRun& game) {
+bool walkToExit(RUV::Minigame::SneakRun& game, int walkSteps) {
     const int n = game.pathLength();
     for (int k = 1; k <= n - 2; ++k) {
         if (!tickUntil(game, [&] { return !game.danger(); }, 400, kStepMs)) return false;
@@ -136,15 +136,21 @@ bool walkToExit(RUV::Minigame::SneakRun& game) {
         tick(game);
         if (game.position() != k + 1) return false;
     }
-    return tickUntil(game, [&] { return game.position() == n; }, 40, kStepMs);
+    for (int s = 1; s < walkSteps; ++s) {
+        tick(game);
+        if (game.position() != n - 1) return false;
+    }
+    tick(game);
+    return game.position() == n;
 }
 
-void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength) {
+void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength,
+                       int walkSteps) {
     SCOPED_TRACE(main + (wide ? " wide" : ""));
     startSneakClock();
     startCrossing(game, main, wide);
     EXPECT_EQ(game.pathLength(), pathLength);
-    EXPECT_TRUE(walkToExit(game));
+    EXPECT_TRUE(walkToExit(game, walkSteps));
     EXPECT_TRUE(looks(pixel(look(game), kExitX + 50, kExitY + 50), kExit));
     qftest::stopFakeClock();
     game.destroy();

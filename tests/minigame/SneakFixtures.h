@@ -54,11 +54,13 @@ void useHintStill(RUV::IGameItem& game);
 void leaveStill(RUV::IGameItem& game);
 // Steps until the danger has just ended: the next steps are safe ones.
 bool untilSafePhase(RUV::Minigame::SneakRun& game);
-// Clicks every spot in a safe moment and waits for her to walk on to the exit.
-bool walkToExit(RUV::Minigame::SneakRun& game);
+// Clicks every spot in a safe moment; from the last spot she walks on to the exit by herself, exactly
+// `walkSteps` steps after she stepped onto it.
+bool walkToExit(RUV::Minigame::SneakRun& game, int walkSteps = 16);
 
 // Runs one crossing on its own clock from its start to her standing at the exit, which then shows.
-void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength);
+void expectReachesExit(RUV::Minigame::SneakRun& game, const std::string& main, bool wide, int pathLength,
+                       int walkSteps = 16);
 
 // A crossing of class `Game` on the tests' clock, destroyed at the end when it was started.
 template <class Game> class SneakTest : public ::testing::Test {
