@@ -83,9 +83,11 @@ bool Session::click(int x, int y) const {
         !runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}))
         return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (!runTool({"xdotool", "mousedown", "1"})) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    return runTool({"xdotool", "mouseup", "1"});
+    // Pressed and released in one go, as most players click; then the pointer stays put for a few
+    // frames, so the release is seen where it happened.
+    const bool clicked = runTool({"xdotool", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return clicked;
 }
 
 bool Session::drag(int x, int y, int toX, int toY) const {

@@ -21,8 +21,8 @@ struct Session {
     size_t consoleMark = 0;   // console lines of a stage are searched from here on
 
     // Player input through XTEST (xdotool) after focusing the window; positions in window coordinates.
-    // A click moves, waits, presses and holds the button for a few frames, because controls compare
-    // the pointer with the previous frame's. False when the tool failed.
+    // A click moves, waits, then presses and releases the button in one go (a quick click), and keeps
+    // the pointer still for a few frames after. False when the tool failed.
     bool click(int x, int y) const;
     // Presses at (x, y), moves to (toX, toY) while holding the button, and releases there.
     bool drag(int x, int y, int toX, int toY) const;
