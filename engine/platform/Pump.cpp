@@ -127,6 +127,8 @@ bool PumpEvents() {
     s.pointer.ResetFrameMotion();
     SDL_Event event;
     while (SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event)) detail::DispatchSdlEvent(event);
+    // Size events can be missing or wrong (see DrawableSize.h); the real size decides.
+    if (detail::FollowDrawableSize()) UpdateScreenSize();
 
     if (s.window && !s.pointer.CursorShown()) {
         // Re-centre a captured cursor so the next motion is measured from the middle of the window.

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/platform/Clock.h"
+#include "engine/platform/DrawableSize.h"
 #include "engine/platform/FramePacer.h"
 #include "engine/platform/WindowPlacement.h"
 #include "engine/platform/WindowState.h"
@@ -86,6 +87,22 @@ int refreshRate(SDL_Window* window) {
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetCurrentDisplayMode(display, &m) != 0) return 0;
     return m.refresh_rate;
+}
+
+bool FollowDrawableSize() {
+    WindowState& s = WindowStateRef();
+    int width = 0, height = 0;
+    if (!ReadDrawableSize(s.window, width, height)) return false;
+    int usedWidth = s.clientWidth, usedHeight = s.clientHeight;
+    if (s.owner) s.owner->ScreenTargetSize(usedWidth, usedHeight);
+    if (width == usedWidth && height == usedHeight && width == s.pointer.ClientWidth() &&
+        height == s.pointer.ClientHeight())
+        return false;
+    s.clientWidth = width;
+    s.clientHeight = height;
+    s.pointer.SetClientSize(width, height);
+    if (s.owner) s.owner->ClientResized(width, height);
+    return true;
 }
 
 namespace {
@@ -349,6 +366,13 @@ bool OpenWindow(WindowMode mode, int& width, int& height, const std::u16string* 
     SDL_GL_MakeCurrent(s.window, s.context);
     SDL_ShowWindow(s.window);
     detail::giveFocus(s.window);
+    // What the caller draws for is the size the window got, which need not be the one chosen.
+    int realWidth = 0, realHeight = 0;
+    if (detail::ReadDrawableSize(s.window, realWidth, realHeight)) {
+        width = s.clientWidth = realWidth;
+        height = s.clientHeight = realHeight;
+        s.pointer.SetClientSize(realWidth, realHeight);
+    }
     return true;
 }
 

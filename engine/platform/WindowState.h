@@ -49,6 +49,10 @@ void ReleasePointer();
 // The pump calls it for every event; opening the window feeds it a synthetic size change.
 void DispatchSdlEvent(const SDL_Event& event);
 
+// Drawing and the pointer mapping follow the window's real drawable size whenever it differs from the
+// size they use (DrawableSize.h tells why it can). True when they changed.
+bool FollowDrawableSize();
+
 // The refresh rate of the display the window is on; 0 when the window system does not say.
 int refreshRate(SDL_Window* window);
 

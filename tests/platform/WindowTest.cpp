@@ -193,8 +193,9 @@ TEST(Window, SharedContextSeesTheWindowsTexturesFromAWorker) {
 }
 
 // The virtual X server lists only its own 1280 x 1024 mode, larger than the request: no mode change,
-// the window covers the desktop; going back to a window gives the requested client size again.
-TEST(Window, FullScreenWithoutAFittingModeCoversTheDesktop) {
+// the window is asked to cover the desktop. Without a window manager nobody resizes it, so the size
+// written back and drawn for is the one it keeps; going back to a window gives the requested size.
+TEST(Window, FullScreenWithoutAFittingModeAsksToCoverTheDesktopAndUsesTheSizeItGets) {
     SetSleepInBackground(false);
     SetVideoMode(1024, 768, true);
     WindowRequest r = CurrentWindowRequest();
@@ -202,12 +203,12 @@ TEST(Window, FullScreenWithoutAFittingModeCoversTheDesktop) {
     ASSERT_TRUE(OpenWindow(r.mode, width, height, &r.title));
     SDL_DisplayMode desktop;
     ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0);
-    EXPECT_EQ(width, desktop.w);
-    EXPECT_EQ(height, desktop.h);
+    EXPECT_EQ(width, 1024);
+    EXPECT_EQ(height, 768);
     EXPECT_FALSE(FullScreenModeApplied());
     UpdateScreenSize();
-    EXPECT_EQ(ScreenWidth(), desktop.w);
-    EXPECT_EQ(ScreenHeight(), desktop.h);
+    EXPECT_EQ(ScreenWidth(), 1024);
+    EXPECT_EQ(ScreenHeight(), 768);
     SDL_Window* window = SDL_GL_GetCurrentWindow();
     EXPECT_EQ(SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP, static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
 

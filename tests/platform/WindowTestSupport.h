@@ -44,7 +44,14 @@ inline void movePointerAway(SDL_Window* window) {
     SDL_GetWindowPosition(window, &x, &y);
     SDL_GetWindowSize(window, &w, &h);
     SDL_WarpMouseGlobal(x + w + 8, y + h + 8);
-    pumpUntil([window] { return SDL_GetMouseFocus() != window; });
+    // Nothing tells when the last crossing event has come: give the X server a tenth of a second.
+    waitUntil(
+        [] {
+            Kest3::PumpEvents();
+            Kest3::SleepMs(5);
+            return false;
+        },
+        std::chrono::milliseconds(100));
 }
 
 inline SDL_Event keyEvent(Uint32 type, SDL_Keycode sym, SDL_Scancode scancode, Uint16 mod = 0, Uint8 repeat = 0) {

@@ -32,3 +32,9 @@ qf_add_test(platform_window_process_test LABEL platform
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/WindowProcessTest.cpp
   LIBS ${window_test_libs} qf_frontend qf_testsupport_x11)
 add_dependencies(platform_window_process_test quenfold)
+
+# Drawing and the pointer mapping follow the window's real size (full screen without a window manager).
+find_package(X11 REQUIRED)
+qf_add_test(platform_drawable_size_test LABEL platform
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/DrawableSizeTest.cpp
+  LIBS qf_testsupport_render qf_content PkgConfig::SDL2 PkgConfig::GL X11::X11)
