@@ -2,6 +2,8 @@
 // installed desktop entry and software-centre record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "DemoFiles.h"
