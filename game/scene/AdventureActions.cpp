@@ -125,10 +125,11 @@ void Adventure::runActionKeys(int index) {
     forTargets(p, "found_fx", {K::ToFind},
                [this](int i) { showPartner(K::Found, objects_[static_cast<std::size_t>(i)]->name, 3); }, noPane);
     if (const std::string group = p.get("collect"); group.size() > 1) {
-        // The first character marks the value as a group; one object still to find is collected.
+        // The first character marks the value as a group. Its first to-find object is activated in
+        // whatever state it is: one already found answers with its locked texts.
         for (std::size_t i = 0; i < objects_.size(); ++i) {
             const SceneObject& o = *objects_[i];
-            if (o.isKind(K::ToFind) && o.has(ObjectFlag::Active) && o.params.get("group") == group.substr(1)) {
+            if (o.isKind(K::ToFind) && o.params.get("group") == group.substr(1)) {
                 activate(static_cast<int>(i));
                 break;
             }
@@ -151,7 +152,8 @@ void Adventure::runActionKeys(int index) {
         p, "present", {K::Object, K::ToFind, K::Link, K::Actions},
         [this](int i) {
             unlockObject(i);
-            if (objects_[static_cast<std::size_t>(i)]->has(ObjectFlag::OwnImage)) showObject(i, true);
+            // Only "show" brings the object's shadows back with it.
+            if (objects_[static_cast<std::size_t>(i)]->has(ObjectFlag::OwnImage)) objects_[static_cast<std::size_t>(i)]->show(true);
         },
         [this](int pane) {
             const auto id = static_cast<SceneInterface::PaneId>(pane);

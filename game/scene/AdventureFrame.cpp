@@ -5,8 +5,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
 #include "game/Loading.h"
+#include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/scene/FrameSnapshot.h"
+#include "game/scene/ScreenSize.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV {
@@ -51,10 +53,9 @@ void Adventure::frame() {
     animations_.updateAll(delta);
     lastFrame_ = now;
     SoundManager::Instance().update();
-    float w = static_cast<float>(screenW_), h = static_cast<float>(screenH_), unused = 0;
-    if (Kest3::IRender* render = Kest3::GetRender()) render->GetLogicalSize(w, h, unused);
-    screenW_ = static_cast<int>(w);
-    screenH_ = static_cast<int>(h);
+    const ScreenSize screen = RenderScreenSize();
+    screenW_ = screen.width;
+    screenH_ = screen.height;
 
     if (state_ == SceneState::Play) scrollByKeys(delta);
     clampView(scrollHorizontal_ / 2, scrollVertical_ / 2);
@@ -190,8 +191,11 @@ void Adventure::advanceState(int64_t now) {
 void Adventure::drawCarriedItem() {
     SceneObject* item = interface_.selectedItem();
     if (!item || !item->has(ObjectFlag::Visible) || item->has(ObjectFlag::InTransition)) return;
-    // The engine draws no cursor picture of its own, so the item hangs centred below the pointer.
-    const int x = Kest3::MouseX(0) - item->width() / 2;
+    // The item hangs beside the software cursor, centred on its right edge; windowed, where the
+    // system draws the pointer and the software cursor is not loaded, it is centred on the pointer.
+    Kest3::Picture& cursor = SoftwareCursor();
+    const int cursorWidth = cursor.IsReady() ? cursor.GetWidth() : 0;
+    const int x = Kest3::MouseX(0) + cursorWidth - item->width() / 2;
     const int y = Kest3::MouseY(0);
     item->draw(x, y, 255, DrawOptions{.absolute = true});
 }

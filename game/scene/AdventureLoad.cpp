@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "engine/platform/Clock.h"
-#include "engine/render/Render.h"
 #include "game/Loading.h"
 #include "game/scene/Adventure.h"
 #include "game/scene/SceneLayer.h"
+#include "game/scene/ScreenSize.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV {
@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* kSceneSoundGroup = "Adventure";
 constexpr const char* kInventorySection = "inventory";
-
-void readScreenSize(int& width, int& height) {
-    float w = 1024, h = 768, unused = 0;
-    if (Kest3::IRender* render = Kest3::GetRender()) render->GetLogicalSize(w, h, unused);
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-}
 
 } // namespace
 
@@ -64,7 +57,9 @@ void Adventure::start(const StartArgs& args) {
     texts_.releaseFile();
 
     if (loading_) loading_->progress(0);
-    readScreenSize(screenW_, screenH_);
+    const ScreenSize screen = RenderScreenSize();
+    screenW_ = screen.width;
+    screenH_ = screen.height;
 
     const int64_t interfaceStart = Kest3::TimeMillis();
     interface_.load(args.interface, args.character, args.chapterTitle, wide_, line_.get("Help"), loading_);

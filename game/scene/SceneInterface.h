@@ -99,12 +99,14 @@ public:
     // ---- the rest ----
     // Shows or hides the scroll arrows of a direction (1 left, 2 down, 3 right, 4 up).
     void setArrow(int direction, bool visible);
+    bool arrowShown(int direction) const { return direction >= 1 && direction <= 4 && arrows_[direction]; }
     void setPortrait(std::string name) { portrait_ = std::move(name); }
     const std::string& portrait() const { return portrait_; }
     const std::u16string& chapterTitle() const { return chapter_; }
     void showHelp();
     void setHelp(std::string prefix, int pages);
     int helpPage() const { return helpPage_; }
+    const std::u16string& helpText() const { return helpBox_.text; }
     void resetAnimation(std::string_view name);
     void pauseAnimation(std::string_view name);
     void unpauseAnimation(std::string_view name);

@@ -245,12 +245,15 @@ void SceneInterface::drawHintBar(SceneObject& e, int dx, int dy, int alpha) {
     const int w = e.width(), h = e.height();
     const int c = hintCharge();
     const int cw = w * c / 100, ch = h * c / 100;
-    if (cw <= 0 || ch <= 0)
+    const std::string fill = e.name.empty() ? "up" : e.name;
+    // Only the length along the fill direction decides: a flat bar filling sideways has a height
+    // share that rounds to 0 long before its width share does.
+    const bool horizontal = fill == "left" || fill == "right";
+    if ((horizontal ? cw : ch) <= 0)
         return;
     DrawOptions cut;
     cut.absolute = true;
     int x = e.x() + dx, y = e.y() + dy;
-    const std::string fill = e.name.empty() ? "up" : e.name;
     if (fill == "left") {
         cut.sourceX = w - cw, cut.sourceY = 0, cut.sourceWidth = cw, cut.sourceHeight = h;
         x += w - cw;

@@ -4,12 +4,12 @@
 #include <cstdlib>
 
 #include "engine/platform/Clock.h"
-#include "engine/render/Render.h"
 #include "game/LanguageTable.h"
 #include "game/Loading.h"
 #include "game/scene/LayerAnimation.h"
 #include "game/scene/SceneInterface.h"
 #include "game/scene/SceneLayer.h"
+#include "game/scene/ScreenSize.h"
 #include "game/scene/SceneObject.h"
 #include "game/sound/SoundManager.h"
 #include "ximage/PsdLayerList.h"
@@ -97,8 +97,9 @@ void SceneInterface::load(const std::string& folder, const std::string& portrait
 
     PsdLayerList list;
     list.read(folder_);
-    const int W = list.header[0] > 0 ? list.header[0] : 1024;
-    const int H = list.header[1] > 0 ? list.header[1] : 768;
+    // Pane limits and slide distances are measured from the screen's edges, not the document's.
+    const ScreenSize screen = RenderScreenSize();
+    const int W = screen.width, H = screen.height;
     const int L = int(list.layers.size());
     if (L == 0)
         std::printf("Interface folder %s has no layers: the scene runs without panes\n", folder_.c_str());

@@ -221,6 +221,53 @@ TEST_F(AdventureActions, ClickCollectGetAndResetCounter) {
     EXPECT_EQ(ui().toFind().total(), 1) << "the counter starts again from what is left";
 }
 
+TEST_F(AdventureActions, CollectTakesTheGroupsFirstObjectEvenWhenItWasFoundAlready) {
+    load({"<object=bell collect=!gems>", "<tofind=ruby group=gems>", "<tofind=opal group=gems>"}, "collect");
+    clickLayer(1);
+    ASSERT_FALSE(object("ruby").has(F::Active)) << "found by hand";
+    clickLayer(0);
+    EXPECT_TRUE(object("opal").has(F::Active)) << "the first of the group answers, found or not";
+    EXPECT_EQ(ui().toFind().remaining(), 1);
+}
+
+TEST_F(AdventureActions, PresentShowsTheObjectAndOnlyShowBringsItsShadowBack) {
+    struct Case {
+        const char* key;
+        bool shadowShown;
+    };
+    for (const Case c : {Case{"present", false}, Case{"show", true}}) {
+        load({"<object=bin hide=vase>", std::string("<object=lamp ") + c.key + "=vase>", "<object=vase>",
+              "<shadow for=vase>"},
+             c.key);
+        const auto shadow = [&]() -> const RUV::SceneObject& {
+            for (const auto& o : scene.objects())
+                if (o->isKind(ObjectKind::Shadow)) return *o;
+            return *scene.objects().front();
+        };
+        ASSERT_TRUE(shadow().isKind(ObjectKind::Shadow));
+        clickLayer(0);
+        EXPECT_FALSE(object("vase").has(F::Visible)) << c.key;
+        EXPECT_FALSE(shadow().has(F::Visible)) << c.key;
+        clickLayer(1);
+        EXPECT_TRUE(object("vase").has(F::Visible)) << c.key;
+        EXPECT_EQ(shadow().has(F::Visible), c.shadowShown) << c.key;
+        qftest::CaptureStdout quiet;
+        scene.destroy();
+    }
+}
+
+TEST_F(AdventureActions, ActionsCallingEachOtherInALoopStopWithALine) {
+    load({"<object=ping click=pong>", "<object=pong click=ping>"}, "loop");
+    std::string printed;
+    {
+        qftest::CaptureStdout out;
+        clickLayer(0);
+        printed = out.text();
+    }
+    EXPECT_NE(printed.find("call each other in a loop; stopped"), std::string::npos) << printed;
+    EXPECT_EQ(scene.state(), SceneState::Play) << "the scene plays on";
+}
+
 TEST_F(AdventureActions, AnimationKeysPauseResumeAndRestart) {
     ArtFolder f(1024, 768);
     f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));

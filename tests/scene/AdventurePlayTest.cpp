@@ -7,7 +7,11 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
+#include "content/PngWriter.h"
+#include "engine/render/Render.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
+#include "support/RenderSession.h"
 
 using namespace qfcontent;
 using namespace scenetest;
@@ -116,19 +120,102 @@ TEST_F(AdventurePlay, FiveQuickMisclicksCostHintCharge) {
     EXPECT_EQ(scene.misclickCount(), 0) << "a pause starts the count again";
 }
 
-TEST_F(AdventurePlay, ADragScrollsInsteadOfClicking) {
+// Presses on empty scenery: a drag of 32 pixels in all is still a click (and a misclick), 33 scrolls
+// the view by the pointer's way and is no misclick.
+TEST_F(AdventurePlay, ADragOfMoreThan32PixelsScrollsInsteadOfClicking) {
     ArtFolder f(2048, 768);
     f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(2048, 640, kGrey));
-    f.addLayer("coin.png", "<tofind=coin>", 400, 100, solid(200, 200, kRed));
+    f.addLayer("coin.png", "<tofind=coin>", 1400, 100, solid(200, 200, kRed));
     writeFolder(f, "data/drag/wide");
     driver.start("<RunAdventure=drag/wide>");
-    driver.press(500, 200);
-    driver.moveTo(480, 200);
-    EXPECT_EQ(scene.screen(0)->viewX, 0) << "20 pixels are still a click";
-    driver.moveTo(440, 200);
-    EXPECT_EQ(scene.screen(0)->viewX, 40);
-    driver.release(440, 200);
-    EXPECT_EQ(scene.misclickCount(), 0);
+    struct Case {
+        int dx, dy;
+        int viewX, misclicks;
+    };
+    const Case cases[] = {{-20, -13, 20, 0}, {-20, -12, 0, 1}};
+    for (const Case& c : cases) {
+        const int viewBefore = scene.screen(0)->viewX;
+        driver.press(600, 300);
+        driver.moveTo(600 + c.dx, 300 + c.dy);
+        EXPECT_EQ(scene.screen(0)->viewX, viewBefore + c.viewX) << c.dx << "," << c.dy;
+        driver.release(600 + c.dx, 300 + c.dy);
+        EXPECT_EQ(scene.misclickCount(), c.misclicks) << c.dx << "," << c.dy;
+    }
+}
+
+// Arrow keys 130 to 133 scroll the view by half a pixel per millisecond held, and the scroll arrows
+// show where there is more to see.
+TEST_F(AdventurePlay, ArrowKeysScrollTheViewAndTheArrowsShowWhereMoreLies) {
+    ArtFolder f(2048, 768);
+    f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(2048, 640, kGrey));
+    f.addLayer("coin.png", "<tofind=coin>", 1400, 100, solid(200, 200, kRed));
+    writeFolder(f, "data/keys/wide");
+    driver.start("<RunAdventure=keys/wide>");
+    const RUV::SceneInterface& ui = scene.sceneInterface();
+    constexpr int kLeft = 1, kRight = 3, kUp = 4;
+    EXPECT_FALSE(ui.arrowShown(kLeft));
+    EXPECT_TRUE(ui.arrowShown(kRight));
+    EXPECT_FALSE(ui.arrowShown(kUp));
+
+    qftest::pressKey(133, true);
+    driver.frame();
+    advanceClock(200);
+    driver.frame();
+    qftest::pressKey(133, false);
+    driver.frame();
+    EXPECT_GE(scene.screen(0)->viewX, 100) << "200 ms of the right arrow";
+    EXPECT_TRUE(ui.arrowShown(kLeft));
+
+    qftest::pressKey(133, true);
+    EXPECT_TRUE(driver.runUntil([&] { return scene.screen(0)->viewX == 2048 - 1024; }, 400, 50));
+    qftest::pressKey(133, false);
+    driver.frame();
+    EXPECT_FALSE(ui.arrowShown(kRight)) << "at the right edge";
+    EXPECT_TRUE(ui.arrowShown(kLeft));
+
+    qftest::pressKey(132, true);
+    EXPECT_TRUE(driver.runUntil([&] { return scene.screen(0)->viewX == 0; }, 400, 50));
+    qftest::pressKey(132, false);
+    qftest::pressKey(130, true);
+    driver.frame();
+    advanceClock(200);
+    driver.frame();
+    qftest::pressKey(130, false);
+    EXPECT_EQ(scene.screen(0)->viewY, 0) << "nothing above to scroll to";
+    EXPECT_FALSE(ui.arrowShown(kLeft));
+}
+
+// The carried item hangs centred on the right edge of the software cursor, or on the pointer when
+// there is none (windowed).
+TEST_F(AdventurePlay, TheCarriedItemIsCentredBesideTheSoftwareCursor) {
+    writeBeach();
+    qfcontent::writePng("data/cursor.png", solid(24, 24, kBlue));
+    driver.start("<RunAdventure=beach/shore>");
+    driver.click(110, 140);
+    selectSlot(1);
+    ASSERT_NE(scene.sceneInterface().selectedItem(), nullptr);
+    struct Case {
+        bool fullScreen;
+        int left;
+    };
+    for (const Case c : {Case{true, 500 + 24 - 20}, Case{false, 500 - 20}}) {
+        if (c.fullScreen) {
+            ASSERT_TRUE(RUV::SoftwareCursor().Load("data/cursor.png"));
+        } else {
+            RUV::SoftwareCursor().Release();
+        }
+        driver.moveTo(500, 400);
+        qftest::clearScreen();
+        Kest3::BeginFrame();
+        scene.frame();
+        const auto screen = qftest::endFrameAndGrab();
+        const qftest::Rgba red{200, 40, 40};
+        EXPECT_TRUE(qftest::near(qftest::at(screen, c.left + 2, 420), red, 6)) << c.fullScreen;
+        EXPECT_TRUE(qftest::near(qftest::at(screen, c.left + 37, 420), red, 6)) << c.fullScreen;
+        EXPECT_FALSE(qftest::near(qftest::at(screen, c.left - 2, 420), red, 6)) << c.fullScreen;
+        EXPECT_FALSE(qftest::near(qftest::at(screen, c.left + 42, 420), red, 6)) << c.fullScreen;
+    }
+    RUV::SoftwareCursor().Release();
 }
 
 // A chest opened with a key, a gate needing a key and a rope, and a box needing a rope.
