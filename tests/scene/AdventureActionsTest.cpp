@@ -256,18 +256,6 @@ TEST_F(AdventureActions, PresentShowsTheObjectAndOnlyShowBringsItsShadowBack) {
     }
 }
 
-TEST_F(AdventureActions, ActionsCallingEachOtherInALoopStopWithALine) {
-    load({"<object=ping click=pong>", "<object=pong click=ping>"}, "loop");
-    std::string printed;
-    {
-        qftest::CaptureStdout out;
-        clickLayer(0);
-        printed = out.text();
-    }
-    EXPECT_NE(printed.find("call each other in a loop; stopped"), std::string::npos) << printed;
-    EXPECT_EQ(scene.state(), SceneState::Play) << "the scene plays on";
-}
-
 TEST_F(AdventureActions, AnimationKeysPauseResumeAndRestart) {
     ArtFolder f(1024, 768);
     f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));

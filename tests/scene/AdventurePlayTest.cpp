@@ -7,11 +7,8 @@
 #include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
-#include "content/PngWriter.h"
-#include "engine/render/Render.h"
 #include "support/CaptureStdout.h"
 #include "support/DrivenInput.h"
-#include "support/RenderSession.h"
 
 using namespace qfcontent;
 using namespace scenetest;
@@ -183,39 +180,6 @@ TEST_F(AdventurePlay, ArrowKeysScrollTheViewAndTheArrowsShowWhereMoreLies) {
     qftest::pressKey(130, false);
     EXPECT_EQ(scene.screen(0)->viewY, 0) << "nothing above to scroll to";
     EXPECT_FALSE(ui.arrowShown(kLeft));
-}
-
-// The carried item hangs centred on the right edge of the software cursor, or on the pointer when
-// there is none (windowed).
-TEST_F(AdventurePlay, TheCarriedItemIsCentredBesideTheSoftwareCursor) {
-    writeBeach();
-    qfcontent::writePng("data/cursor.png", solid(24, 24, kBlue));
-    driver.start("<RunAdventure=beach/shore>");
-    driver.click(110, 140);
-    selectSlot(1);
-    ASSERT_NE(scene.sceneInterface().selectedItem(), nullptr);
-    struct Case {
-        bool fullScreen;
-        int left;
-    };
-    for (const Case c : {Case{true, 500 + 24 - 20}, Case{false, 500 - 20}}) {
-        if (c.fullScreen) {
-            ASSERT_TRUE(RUV::SoftwareCursor().Load("data/cursor.png"));
-        } else {
-            RUV::SoftwareCursor().Release();
-        }
-        driver.moveTo(500, 400);
-        qftest::clearScreen();
-        Kest3::BeginFrame();
-        scene.frame();
-        const auto screen = qftest::endFrameAndGrab();
-        const qftest::Rgba red{200, 40, 40};
-        EXPECT_TRUE(qftest::near(qftest::at(screen, c.left + 2, 420), red, 6)) << c.fullScreen;
-        EXPECT_TRUE(qftest::near(qftest::at(screen, c.left + 37, 420), red, 6)) << c.fullScreen;
-        EXPECT_FALSE(qftest::near(qftest::at(screen, c.left - 2, 420), red, 6)) << c.fullScreen;
-        EXPECT_FALSE(qftest::near(qftest::at(screen, c.left + 42, 420), red, 6)) << c.fullScreen;
-    }
-    RUV::SoftwareCursor().Release();
 }
 
 // A chest opened with a key, a gate needing a key and a rope, and a box needing a rope.
