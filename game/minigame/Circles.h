@@ -30,6 +30,7 @@ public:
     const RingsPuzzle& puzzle() const { return puzzle_; }
     bool autoSolving() const { return autoSolve_; }
     const std::string& folder() const { return board_.folder; }
+    std::size_t effectCount() const { return effects_.size(); }
 
 private:
     enum Kind : int { Plain = 0, Ring = 1, Cell = 2, Way = 3, Animation = 4 };

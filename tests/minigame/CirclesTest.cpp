@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MinigameHarness.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Rand.h"
 #include "game/Loading.h"
 #include "game/minigame/Circles.h"
 #include "game/scene/SceneObject.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
 
 using RUV::Minigame::Circles;
 using RUV::Minigame::RingsPuzzle;
@@ -97,6 +99,18 @@ protected:
         }
     }
 
+    // Follows the solver's advice one click at a time up to the solving exchange.
+    void solveByClicks() {
+        for (int moves = 0; moves < 200 && game_.state() == Circles::State::Play; ++moves) {
+            const RingsPuzzle::Move move = game_.puzzle().solverMove();
+            ASSERT_NE(move.kind, RingsPuzzle::Move::Kind::None);
+            const Xy at = move.kind == RingsPuzzle::Move::Kind::Turn ? kRingCentre[move.index] : kWayCentre[move.index];
+            mgtest::click(game_, at.x, at.y);
+            waitForPlay();
+        }
+        ASSERT_TRUE(game_.puzzle().solved());
+    }
+
     Circles game_;
     bool started_ = false;
 };
@@ -137,15 +151,7 @@ TEST_F(CirclesRun, ClickingAWaySwapsTheFacingCells) {
 TEST_F(CirclesRun, SolvingByClicksCelebratesThenFadesOut) {
     Kest3::SRand(14);
     start(nullptr, &RUV::Loading::BlankScreen());
-    // The player follows the solver's advice, one click at a time.
-    for (int moves = 0; moves < 200 && game_.state() == Circles::State::Play; ++moves) {
-        const RingsPuzzle::Move move = game_.puzzle().solverMove();
-        ASSERT_NE(move.kind, RingsPuzzle::Move::Kind::None);
-        const Xy at = move.kind == RingsPuzzle::Move::Kind::Turn ? kRingCentre[move.index] : kWayCentre[move.index];
-        mgtest::click(game_, at.x, at.y);
-        waitForPlay();
-    }
-    ASSERT_TRUE(game_.puzzle().solved());
+    solveByClicks();
     EXPECT_EQ(game_.state(), Circles::State::Celebrating);
     ASSERT_TRUE(mgtest::runUntil(game_, [&] { return game_.state() == Circles::State::Ending; }, 100000));
     ASSERT_TRUE(mgtest::runUntil(game_, [&] { return game_.isFinished(); }));
@@ -160,6 +166,110 @@ TEST_F(CirclesRun, AHintSolvesThePuzzleOnItsOwn) {
     mgtest::click(game_, kRingCentre[0].x, kRingCentre[0].y);
     ASSERT_TRUE(mgtest::runUntil(game_, [&] { return game_.isFinished(); }, 20000));
     EXPECT_TRUE(game_.puzzle().solved());
+}
+
+// On the tests' own clock: one ring flashes per second, in order, each with "tofind" and an effect,
+// and the fade-out starts seven seconds after the solving exchange.
+TEST_F(CirclesRun, TheCelebrationFlashesTheRingsASecondApartAndEndsAfterSevenSeconds) {
+    Kest3::SRand(14);
+    start(nullptr, &RUV::Loading::BlankScreen());
+    solveByClicks();
+    ASSERT_EQ(game_.state(), Circles::State::Celebrating);
+    constexpr int64_t kStep = 20;
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    std::vector<int64_t> flashes;
+    int64_t endedAt = -1;
+    std::size_t effects = 0;
+    for (int64_t now = 0; now < 10000 && endedAt < 0; now += kStep) {
+        qftest::CaptureStdout out;
+        mgtest::drivenFrame(game_, kStep);
+        const int played = mgtest::soundsStarted(out.text(), "tofind");
+        EXPECT_LE(played, 1) << now;
+        if (played > 0) {
+            flashes.push_back(now);
+            EXPECT_EQ(game_.effectCount(), effects + 1) << "one effect per flash, at " << now;
+        }
+        effects = game_.effectCount();
+        if (game_.state() == Circles::State::Ending) endedAt = now;
+    }
+    qftest::stopFakeClock();
+    ASSERT_EQ(flashes.size(), 4u);
+    for (int n = 0; n < 4; ++n) EXPECT_NEAR(flashes[n] - flashes[0], 1000 * n, kStep) << "flash " << n;
+    EXPECT_NEAR(endedAt - flashes[0], 7000, kStep);
+}
+
+// After a hint the solver plays alone: each move runs at double speed (a turn 100 ms, an exchange
+// 175 ms, on the tests' own clock), every move is the solver's own although the player keeps clicking,
+// and the solved puzzle fades out at once without a celebration.
+TEST_F(CirclesRun, WhileTheHintSolvesClicksAreIgnoredAndMovesRunTwiceAsFast) {
+    Kest3::SRand(15);
+    start();
+    mgtest::useHint(game_);
+    ASSERT_TRUE(game_.autoSolving());
+    constexpr int64_t kStep = 5;
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    qftest::CaptureStdout out;
+    RingsPuzzle predicted = game_.puzzle();
+    int64_t moveStart = -1;
+    int turns = 0, exchanges = 0;
+    Circles::State last = game_.state();
+    for (int64_t now = 0; now < 30000 && game_.state() != Circles::State::Ending; now += kStep) {
+        const bool press = (now / kStep) % 2 == 0;
+        if (press) mgtest::pointerDown(kRingCentre[3].x, kRingCentre[3].y);
+        else mgtest::pointerUp(kRingCentre[3].x, kRingCentre[3].y);
+        const RingsPuzzle::Move advice = game_.puzzle().solverMove();
+        mgtest::drivenFrame(game_, kStep);
+        const Circles::State state = game_.state();
+        const bool moving = state == Circles::State::Turning || state == Circles::State::Exchanging;
+        if (last == Circles::State::Play && moving) {
+            moveStart = now;
+            predicted = game_.puzzle();
+            if (advice.kind == RingsPuzzle::Move::Kind::Turn) predicted.turn(advice.index);
+            else predicted.exchange(advice.index);
+        }
+        if ((last == Circles::State::Turning || last == Circles::State::Exchanging) && !moving) {
+            const int64_t span = now - moveStart;
+            const int64_t expected = last == Circles::State::Turning ? 100 : 175;
+            EXPECT_GT(span, expected) << "move ending at " << now;
+            EXPECT_LE(span, expected + kStep) << "move ending at " << now;
+            (last == Circles::State::Turning ? turns : exchanges) += 1;
+            for (int k = 0; k < 16; ++k) ASSERT_EQ(game_.puzzle().cell(k), predicted.cell(k)) << "the solver's move";
+        }
+        last = state;
+    }
+    mgtest::pointerUp(kRingCentre[3].x, kRingCentre[3].y);
+    qftest::stopFakeClock();
+    EXPECT_GT(turns + exchanges, 0);
+    EXPECT_GT(exchanges, 0);
+    EXPECT_TRUE(game_.puzzle().solved());
+    EXPECT_EQ(game_.state(), Circles::State::Ending) << "no celebration after a hint";
+    EXPECT_EQ(mgtest::soundsStarted(out.text(), "tofind"), 0);
+    EXPECT_EQ(game_.effectCount(), 0u);
+}
+
+// A second run after a hint and a move shuffles anew and plays by hand again.
+TEST_F(CirclesRun, ASecondRunStartsFresh) {
+    Kest3::SRand(17);
+    start();
+    const RingsPuzzle fresh = game_.puzzle();
+    mgtest::click(game_, kRingCentre[1].x, kRingCentre[1].y);
+    waitForPlay();
+    mgtest::useHint(game_);
+    for (int n = 0; n < 5; ++n) mgtest::frame(game_);
+    ASSERT_TRUE(game_.autoSolving());
+    game_.destroy();
+    started_ = false;
+    Kest3::SRand(17);
+    start();
+    EXPECT_FALSE(game_.autoSolving());
+    EXPECT_FALSE(game_.isFinished());
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(game_.puzzle().cell(k), fresh.cell(k)) << k;
+    for (int r = 0; r < 4; ++r) EXPECT_EQ(game_.puzzle().turnCount(r), 0) << r;
+    const RingsPuzzle before = game_.puzzle();
+    mgtest::click(game_, kRingCentre[0].x, kRingCentre[0].y);
+    EXPECT_EQ(game_.state(), Circles::State::Turning) << "clicks are taken again";
+    waitForPlay();
+    EXPECT_EQ(game_.puzzle().elementAt(0, 0), before.elementAt(0, 1));
 }
 
 TEST_F(CirclesRun, LeavingThroughThePopupEndsAfterTheFadeOut) {

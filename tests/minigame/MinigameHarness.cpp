@@ -172,6 +172,14 @@ void frame(RUV::IGameItem& item) {
     Kest3::PumpEvents();
 }
 
+void drivenFrame(RUV::IGameItem& item, int64_t stepMs) {
+    Kest3::BeginFrame();
+    item.frame();
+    qftest::endFrameAndGrab();
+    Kest3::PumpEvents();
+    qftest::advanceClock(stepMs);
+}
+
 void settlePanes(RUV::IGameItem& item) {
     const int64_t until = Kest3::TimeMillis() + 2 * RUV::InterfacePane::kSlideMs;
     for (int n = 0; n < 30 || Kest3::TimeMillis() < until; ++n) frame(item);

@@ -118,3 +118,13 @@ TEST(RingsPuzzle, SolverFinishesAfterThePlayerScrambledTheRings) {
         ASSERT_GE(solveWithSolver(puzzle, 400), 0) << "seed " << seed;
     }
 }
+
+// Gathering pair (0, 1): ring 1 (near) holds one pair element away from way 1 and ring 2 (far) holds
+// one, but not on the cells facing way 1. Turning the near ring alone never lines the two up, so the
+// far ring must turn until its element faces the way; the puzzle then still comes out solved.
+TEST(RingsPuzzle, SolverTurnsTheFarRingWhenItsLonePairElementDoesNotFaceTheWay) {
+    RingsPuzzle puzzle;
+    puzzle.setCells({0, 1, 2, 3, 4, 8, 9, 10, 11, 12, 5, 13, 6, 7, 14, 15}, {0, 0, 0, 0});
+    EXPECT_EQ(puzzle.solverMove(), (RingsPuzzle::Move{Kind::Turn, 2}));
+    EXPECT_GE(solveWithSolver(puzzle, 400), 0);
+}
