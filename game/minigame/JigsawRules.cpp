@@ -1,6 +1,8 @@
 #include "game/minigame/JigsawRules.h"
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/platform/Rand.h"
 
@@ -36,6 +38,21 @@ int scatteredKind(bool rotationEnabled) {
 bool staysOnScreen(int x, int y, int width, int height, int screenWidth, int screenHeight) {
     return x >= kScreenMargin && y >= kScreenMargin && x + width <= screenWidth - kScreenMargin &&
            y + height <= screenHeight - kScreenMargin;
+}
+
+ArtSet artSetOf(const std::string& main) {
+    std::string_view name = main;
+    constexpr std::string_view kWide = "_169";
+    if (name.size() > kWide.size() && name.ends_with(kWide)) name.remove_suffix(kWide.size());
+    static constexpr std::array<std::string_view, 3> kAmulet{"Data/MG_R2_amulet", "mg_r2_amulet", "MG_R2_amulet"};
+    static constexpr std::array<std::string_view, 3> kBook{"Data/MG_R2_ksiazka2", "mg_r2_ksiazka2", "MG_R2_ksiazka2"};
+    for (std::string_view form : kAmulet) {
+        if (name == form) return ArtSet::Amulet;
+    }
+    for (std::string_view form : kBook) {
+        if (name == form) return ArtSet::Book;
+    }
+    return ArtSet::Other;
 }
 
 } // namespace RUV::Minigame::Jigsaw

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace RUV::Minigame {
@@ -43,6 +44,11 @@ std::vector<int> chooseStartPlaces(int pieces, int places);
 int scatteredKind(bool rotationEnabled);
 // Whether a piece of that size at (x, y) keeps the screen margin.
 bool staysOnScreen(int x, int y, int width, int height, int screenWidth, int screenHeight);
+
+// The two art sets the game knows, told apart by the exact names the story uses for them (with or
+// without "_169"); any other spelling is a board of its own.
+enum class ArtSet { Amulet, Book, Other };
+ArtSet artSetOf(const std::string& main);
 
 } // namespace Jigsaw
 } // namespace RUV::Minigame

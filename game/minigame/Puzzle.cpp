@@ -27,15 +27,13 @@ constexpr int64_t kCelebrationMs = 2000;
 constexpr int64_t kSparkleEveryMs = 250;
 constexpr int64_t kAfterHintMs = 250;
 
-bool isAmuletSet(const std::string& section) { return section == "mg_r2_amulet"; }
-bool isBookSet(const std::string& section) { return section == "mg_r2_ksiazka2"; }
-
 } // namespace
 
 void Puzzle::start(const StartArgs& args) {
     board_ = ResolveBoardFolder(args.main, args.wide);
-    amulet_ = isAmuletSet(board_.section);
-    if (!amulet_ && !isBookSet(board_.section)) std::printf("inna minigra\n");
+    const Jigsaw::ArtSet artSet = Jigsaw::artSetOf(args.main);
+    amulet_ = artSet == Jigsaw::ArtSet::Amulet;
+    if (artSet == Jigsaw::ArtSet::Other) std::printf("inna minigra\n");
     own_ = args.ownLoading;
     next_ = args.nextLoading;
     finished_ = false;
@@ -242,12 +240,10 @@ void Puzzle::drawPieces(int64_t now) {
             at = {at.x + Kest3::MouseX(0) - pressAt_.x, at.y + Kest3::MouseY(0) - pressAt_.y};
         }
         if (state_ == State::Solving && n + 1 == drawOrder_.size()) {
-            // The last loose piece flies home upright.
+            // The last loose piece flies home as it lies; it stands upright once it lands.
             const int64_t part = std::min<int64_t>(now - stateTime_, kGlideMs);
             at = {at.x + static_cast<int>((piece.x() - at.x) * part / kGlideMs),
                   at.y + static_cast<int>((piece.y() - at.y) * part / kGlideMs)};
-            piece.draw(at.x, at.y, 255, {.absolute = true});
-            continue;
         }
         piece.draw(at.x, at.y, 255, {.absolute = true, .angle = Jigsaw::angleOf(piece.kind)});
     }

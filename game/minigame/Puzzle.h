@@ -34,6 +34,10 @@ public:
     std::vector<int> pieceSlots() const;
     Position position(int slot) const { return positions_[slot]; }
     bool rotationEnabled() const { return rotationEnabled_; }
+    // The loose pieces, the one drawn on top last.
+    const std::vector<int>& drawOrder() const { return drawOrder_; }
+    std::size_t effectCount() const { return effects_.size(); }
+    const SceneInterface& interface() const { return interface_; }
 
 private:
     enum Kind : int { Picture = 0, Animation = 1 }; // pieces use the jigsaw's piece kinds (2 .. 9)

@@ -42,3 +42,16 @@ TEST(JigsawRules, ScatteringGivesEveryPieceItsOwnPlaceOrRefuses) {
     EXPECT_TRUE(Jigsaw::chooseStartPlaces(2, 0).empty());
     for (int n = 0; n < 20; ++n) EXPECT_EQ(Jigsaw::scatteredKind(false), Jigsaw::Upright);
 }
+
+TEST(JigsawRules, OnlyTheStorysOwnNamesSelectTheKnownArtSets) {
+    using Jigsaw::ArtSet;
+    const std::pair<const char*, ArtSet> cases[] = {
+        {"Data/MG_R2_amulet", ArtSet::Amulet},   {"mg_r2_amulet", ArtSet::Amulet},
+        {"MG_R2_amulet", ArtSet::Amulet},        {"MG_R2_amulet_169", ArtSet::Amulet},
+        {"Data/MG_R2_ksiazka2", ArtSet::Book},   {"mg_r2_ksiazka2_169", ArtSet::Book},
+        {"MG_R2_ksiazka2", ArtSet::Book},        {"Mg_R2_Amulet", ArtSet::Other},
+        {"data/MG_R2_amulet", ArtSet::Other},    {"DATA/mg_r2_ksiazka2", ArtSet::Other},
+        {"MG_R2_amulet2", ArtSet::Other},        {"_169", ArtSet::Other},
+    };
+    for (const auto& [main, set] : cases) EXPECT_EQ(Jigsaw::artSetOf(main), set) << main;
+}

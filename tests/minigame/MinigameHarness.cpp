@@ -172,12 +172,13 @@ void frame(RUV::IGameItem& item) {
     Kest3::PumpEvents();
 }
 
-void drivenFrame(RUV::IGameItem& item, int64_t stepMs) {
+std::vector<uint32_t> drivenFrame(RUV::IGameItem& item, int64_t stepMs) {
     Kest3::BeginFrame();
     item.frame();
-    qftest::endFrameAndGrab();
+    std::vector<uint32_t> screen = qftest::endFrameAndGrab();
     Kest3::PumpEvents();
     qftest::advanceClock(stepMs);
+    return screen;
 }
 
 void settlePanes(RUV::IGameItem& item) {

@@ -55,8 +55,8 @@ struct Run {
 // One frame of the step as its caller runs it: begin, frame, end (presenting), pump.
 void frame(RUV::IGameItem& item);
 // One frame on the tests' own clock (started by the caller): drawn but not presented, then the clock
-// moves on by `stepMs`.
-void drivenFrame(RUV::IGameItem& item, int64_t stepMs);
+// moves on by `stepMs`. Returns the frame read back.
+std::vector<uint32_t> drivenFrame(RUV::IGameItem& item, int64_t stepMs);
 // Frames until a pane that just began to slide or fade has surely finished: its quarter second is
 // measured in time, so a fast frame loop must not count frames alone.
 void settlePanes(RUV::IGameItem& item);

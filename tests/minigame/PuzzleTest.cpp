@@ -2,13 +2,17 @@
 // their kinds and positions and by the colours drawn where they lie.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "MinigameHarness.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/Rand.h"
 #include "game/Loading.h"
 #include "game/minigame/JigsawRules.h"
 #include "game/minigame/Puzzle.h"
 #include "game/scene/SceneObject.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
 
 using RUV::Minigame::Puzzle;
 namespace Jigsaw = RUV::Minigame::Jigsaw;
@@ -19,6 +23,17 @@ namespace {
 constexpr qfcontent::Argb kPieceColours[] = {argb(255, 230, 40, 40), argb(255, 40, 200, 60), argb(255, 50, 80, 230),
                                               argb(255, 240, 220, 40)};
 constexpr int kPieceSize = 100;
+constexpr int kStripe = 30;
+constexpr qfcontent::Argb kWhite = argb(255, 255, 255, 255);
+
+// A piece in its colour with a white stripe along its top edge, so that its turn shows.
+qfcontent::Image pieceImage(qfcontent::Argb colour) {
+    qfcontent::Image image = mgtest::solid(kPieceSize, kPieceSize, colour);
+    for (int y = 0; y < kStripe; ++y) {
+        for (int x = 0; x < kPieceSize; ++x) image.set(x, y, kWhite);
+    }
+    return image;
+}
 
 // Four pieces of a 200 x 200 picture at (400, 150), `starts` start places along the bottom.
 qfcontent::ArtFolder board(int starts, bool rotation) {
@@ -27,7 +42,7 @@ qfcontent::ArtFolder board(int starts, bool rotation) {
     if (!rotation) f.addLayer("settings.png", "<disable_rotation sound_part=snap>", 0, 0, mgtest::solid(4, 4, argb(255, 1, 2, 3)));
     for (int i = 0; i < 4; ++i) {
         f.addLayer("part" + std::to_string(i) + ".png", "<part>", 400 + 100 * (i % 2), 150 + 100 * (i / 2),
-                   mgtest::solid(kPieceSize, kPieceSize, kPieceColours[i]));
+                   pieceImage(kPieceColours[i]));
     }
     for (int s = 0; s < starts; ++s) {
         f.addLayer("start" + std::to_string(s) + ".png", "<start>", 120 + 140 * s, 450, mgtest::solid(120, 120, 0));
@@ -40,6 +55,9 @@ protected:
     static void SetUpTestSuite() {
         mgtest::writeBoard("data/jigsaw_upright", board(6, false));
         mgtest::writeBoard("data/jigsaw_turning", board(4, true));
+        mgtest::writeBoard("data/MG_R2_amulet", board(4, true));
+        mgtest::writeBoard("data/Mg_R2_Amulet", board(4, true));
+        mgtest::addLanguageSection("mg_r2_amulet", {{"start_mg_d1", "Where is it?"}, {"start_mg_d2", "Look closer."}});
     }
     void TearDown() override {
         if (started_) game_.destroy();
@@ -156,4 +174,181 @@ TEST(PuzzleBadFolders, TooFewStartPlacesRefuseTheFolder) {
         EXPECT_NE(capture.text().find("4 pieces need as many start places, the folder has " + std::to_string(starts)),
                   std::string::npos);
     }
+}
+
+// The amulet is known by the story's own spelling only: it opens with its two lines, while another
+// spelling of the name is a board of its own that opens with the help instead.
+TEST_F(PuzzleRun, TheAmuletOpensWithItsTwoLinesUnderItsOwnNameOnly) {
+    struct Case {
+        const char* main;
+        bool amulet;
+    };
+    for (const Case& c : {Case{"MG_R2_amulet", true}, Case{"Mg_R2_Amulet", false}}) {
+        Kest3::SRand(2);
+        qftest::CaptureStdout capture;
+        start(c.main);
+        const auto& lines = game_.interface().dialogQueue().lines;
+        if (c.amulet) {
+            ASSERT_EQ(lines.size(), 2u) << c.main;
+            EXPECT_EQ(lines[0].text, u"Where is it?");
+            EXPECT_EQ(lines[0].speaker, "L2");
+            EXPECT_EQ(lines[1].text, u"Look closer.");
+            EXPECT_EQ(lines[1].speaker, "R2");
+        } else {
+            EXPECT_TRUE(lines.empty()) << c.main;
+        }
+        EXPECT_EQ(capture.text().find("inna minigra") == std::string::npos, c.amulet) << c.main;
+        game_.destroy();
+        started_ = false;
+    }
+}
+
+// A piece that snaps plays the board's snap sound once and starts one effect over its place; a drop
+// that does not snap does neither.
+TEST_F(PuzzleRun, ASnapPlaysTheSnapSoundAndStartsAnEffect) {
+    Kest3::SRand(1);
+    start("jigsaw_upright");
+    const std::vector<int> pieces = game_.pieceSlots();
+    const int near = pieces[1], home = pieces[2];
+    {
+        qftest::CaptureStdout out;
+        dragTo(near, piece(near).x() + 35, piece(near).y());
+        EXPECT_EQ(mgtest::soundsStarted(out.text(), "snap"), 0);
+        EXPECT_EQ(game_.effectCount(), 0u);
+    }
+    qftest::CaptureStdout out;
+    const int x = piece(home).x(), y = piece(home).y();
+    dragTo(home, x, y);
+    ASSERT_EQ(piece(home).kind, Jigsaw::Placed);
+    EXPECT_EQ(mgtest::soundsStarted(out.text(), "snap"), 1);
+    EXPECT_EQ(game_.effectCount(), 1u);
+}
+
+// A drop that would take a piece within 5 pixels of the screen's edge puts it back where it lay;
+// one that keeps the margin stays.
+TEST_F(PuzzleRun, APieceDroppedOffTheScreenMovesBack) {
+    Kest3::SRand(1);
+    start("jigsaw_upright");
+    struct Case {
+        int x, y;
+        bool stays;
+    };
+    const int slot = game_.pieceSlots()[0];
+    for (const Case& c : {Case{4, 300, false}, Case{5, 300, true}, Case{600, 764 - kPieceSize, false},
+                          Case{600, 763 - kPieceSize, true}}) {
+        const Puzzle::Position before = game_.position(slot);
+        dragTo(slot, c.x, c.y);
+        const Puzzle::Position after = game_.position(slot);
+        const Puzzle::Position want = c.stays ? Puzzle::Position{c.x, c.y} : before;
+        EXPECT_EQ(after.x, want.x) << c.x << "," << c.y;
+        EXPECT_EQ(after.y, want.y) << c.x << "," << c.y;
+        EXPECT_NE(piece(slot).kind, Jigsaw::Placed);
+    }
+}
+
+// Overlapping loose pieces: a press takes the piece drawn on top, which is the one the player sees
+// under the pointer, even when another piece comes from a later layer.
+TEST_F(PuzzleRun, APressOnOverlappingPiecesTakesTheOneDrawnOnTop) {
+    Kest3::SRand(1);
+    start("jigsaw_upright");
+    const std::vector<int> pieces = game_.pieceSlots();
+    const int early = pieces[0], late = pieces[3];
+    const Puzzle::Position lateAt = game_.position(late);
+    dragTo(early, lateAt.x + 50, lateAt.y);
+    ASSERT_EQ(game_.position(early).x, lateAt.x + 50);
+    ASSERT_EQ(game_.drawOrder().back(), early);
+    const int overlapX = lateAt.x + 75, overlapY = lateAt.y + 60;
+    const auto screen = mgtest::grab(game_);
+    EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, overlapX, overlapY), kPieceColours[0])) << "the early piece on top";
+    mgtest::drag(game_, overlapX, overlapY, overlapX, overlapY - 120);
+    EXPECT_EQ(game_.position(early).y, lateAt.y - 120) << "the piece on top moved";
+    EXPECT_EQ(game_.position(late).x, lateAt.x);
+    EXPECT_EQ(game_.position(late).y, lateAt.y) << "the later layer underneath stayed";
+}
+
+namespace {
+
+// Which edge of a 100-pixel piece lying at (x, y) shows the white stripe: 0 top, 1 left, 2 bottom,
+// 3 right, -1 none or several.
+int stripeSide(const std::vector<uint32_t>& screen, int x, int y) {
+    const int probes[4][2] = {{50, 12}, {12, 50}, {50, 88}, {88, 50}};
+    int side = -1;
+    for (int s = 0; s < 4; ++s) {
+        if (!mgtest::looks(mgtest::pixel(screen, x + probes[s][0], y + probes[s][1]), kWhite)) continue;
+        if (side >= 0) return -1;
+        side = s;
+    }
+    return side;
+}
+
+} // namespace
+
+// After a hint each loose piece glides home still turned as it lay, and stands upright once it lands.
+// Checked on the tests' own clock on the first frame of each glide, where the piece is still in place.
+TEST_F(PuzzleRun, AGlidingHintPieceKeepsItsQuarterTurnsUntilItLands) {
+    Kest3::SRand(7);
+    start("jigsaw_turning");
+    // Where an untouched piece shows its stripe for each kind, as the puzzle draws it in play.
+    std::map<int, int> sideOfKind;
+    {
+        const auto screen = mgtest::grab(game_);
+        for (int slot : game_.drawOrder()) {
+            sideOfKind[piece(slot).kind] = stripeSide(screen, game_.position(slot).x, game_.position(slot).y);
+        }
+    }
+    mgtest::useHint(game_);
+    ASSERT_EQ(game_.state(), Puzzle::State::Solving);
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    int checked = 0;
+    std::size_t loose = game_.drawOrder().size();
+    for (int n = 0; n < 200 && !game_.drawOrder().empty(); ++n) {
+        const bool glideStarts = game_.drawOrder().size() < loose;
+        loose = game_.drawOrder().size();
+        const int slot = game_.drawOrder().back();
+        const int kind = piece(slot).kind;
+        const Puzzle::Position at = game_.position(slot);
+        // The first frame of a glide with the clock standing: the piece is drawn where it lay.
+        const auto screen = mgtest::drivenFrame(game_, glideStarts ? 0 : 10);
+        if (!glideStarts || kind == Jigsaw::Upright || !sideOfKind.contains(kind)) continue;
+        EXPECT_EQ(stripeSide(screen, at.x, at.y), sideOfKind[kind]) << "kind " << kind;
+        EXPECT_NE(stripeSide(screen, at.x, at.y), 0) << "kind " << kind;
+        ++checked;
+    }
+    qftest::stopFakeClock();
+    EXPECT_GT(checked, 0) << "this seed glides a turned piece";
+    ASSERT_TRUE(game_.drawOrder().empty());
+    const auto screen = mgtest::drivenFrame(game_, 0);
+    for (int slot : game_.pieceSlots()) EXPECT_EQ(stripeSide(screen, piece(slot).x(), piece(slot).y()), 0) << "landed upright";
+}
+
+// A second run after moves and a hint scatters the board anew and plays by hand again.
+TEST_F(PuzzleRun, ASecondRunStartsFresh) {
+    Kest3::SRand(6);
+    start("jigsaw_turning");
+    std::vector<Puzzle::Position> fresh;
+    std::vector<int> kinds;
+    for (int slot : game_.pieceSlots()) {
+        fresh.push_back(game_.position(slot));
+        kinds.push_back(piece(slot).kind);
+    }
+    const int first = game_.pieceSlots()[0];
+    dragTo(first, game_.position(first).x + 20, game_.position(first).y - 200);
+    mgtest::useHint(game_);
+    for (int n = 0; n < 5; ++n) mgtest::frame(game_);
+    game_.destroy();
+    started_ = false;
+    Kest3::SRand(6);
+    start("jigsaw_turning");
+    EXPECT_EQ(game_.state(), Puzzle::State::Playing);
+    EXPECT_EQ(game_.drawOrder().size(), game_.pieceSlots().size());
+    EXPECT_EQ(game_.effectCount(), 0u);
+    const std::vector<int> pieces = game_.pieceSlots();
+    for (std::size_t n = 0; n < pieces.size(); ++n) {
+        EXPECT_EQ(game_.position(pieces[n]).x, fresh[n].x) << n;
+        EXPECT_EQ(game_.position(pieces[n]).y, fresh[n].y) << n;
+        EXPECT_EQ(piece(pieces[n]).kind, kinds[n]) << n;
+    }
+    const Puzzle::Position before = game_.position(first);
+    dragTo(first, before.x, before.y - 150);
+    EXPECT_EQ(game_.position(first).y, before.y - 150) << "pieces are dragged again";
 }
