@@ -6,6 +6,7 @@
 #include "engine/platform/Rand.h"
 #include "game/minigame/Checkers.h"
 #include "game/scene/SceneObject.h"
+#include "game/sound/SoundManager.h"
 #include "support/CaptureStdout.h"
 
 using RUV::Minigame::Checkers;
@@ -133,6 +134,50 @@ TEST_F(CheckersRun, TheOpponentPrefersACapture) {
     EXPECT_EQ(game_->board().at(1, 3), DraughtsBoard::OpponentPiece);
 }
 
+// The opponent goes on capturing while it can: two jumps in one turn, each with its capture sound,
+// announced with "MAM JESZCZE BICIE!" between them.
+TEST_F(CheckersRun, TheOpponentContinuesItsCaptureChain) {
+    writeBoard("ck_enemy_chain", {"b.....", ".w....", "......", "...w.w", "......", "......"});
+    Kest3::SRand(8);
+    start("ck_enemy_chain");
+    qftest::CaptureStdout out;
+    move(5, 3, 4, 2);
+    ASSERT_FALSE(game_->playerTurn());
+    ASSERT_TRUE(mgtest::runUntil(*game_, [&] { return game_->playerTurn() || game_->isFinished(); }, 20000));
+    const std::string console = out.text();
+    EXPECT_NE(console.find("MAM JESZCZE BICIE!\n"), std::string::npos);
+    EXPECT_EQ(mgtest::soundsStarted(console, "smite"), 2) << "one capture sound per jump";
+    EXPECT_EQ(game_->board().at(1, 1), DraughtsBoard::Empty);
+    EXPECT_EQ(game_->board().at(3, 3), DraughtsBoard::Empty);
+    EXPECT_EQ(game_->board().at(0, 0), DraughtsBoard::Empty);
+    EXPECT_EQ(game_->board().at(4, 4), DraughtsBoard::OpponentPiece);
+    EXPECT_FALSE(game_->capturing());
+}
+
+// A piece with neither a step nor a capture is not selected, even as the only press of the turn; like
+// any press outside the options it leaves nothing selected, so the next press starts afresh.
+TEST_F(CheckersRun, APieceWithNoMoveCannotBeSelected) {
+    writeBoard("ck_blocked", {"w.....", ".....b", "......", "......", "..w...", "......"});
+    Kest3::SRand(9);
+    start("ck_blocked");
+    std::string console;
+    {
+        qftest::CaptureStdout out;
+        mgtest::click(*game_, squareX(0) + 30, squareY(0) + 30);
+        mgtest::click(*game_, squareX(2) + 30, squareY(4) + 30);
+        mgtest::click(*game_, squareX(0) + 30, squareY(0) + 30);
+        console = out.text();
+    }
+    EXPECT_EQ(console.find("Wybrano pionek z pozycji: 0 0!"), std::string::npos);
+    EXPECT_NE(console.find("Wybrano pionek z pozycji: 2 4!"), std::string::npos);
+    EXPECT_TRUE(game_->playerTurn());
+    EXPECT_EQ(game_->board().at(0, 0), DraughtsBoard::PlayerPiece);
+    EXPECT_EQ(game_->board().at(2, 4), DraughtsBoard::PlayerPiece);
+    move(2, 4, 1, 3);
+    EXPECT_EQ(game_->board().at(1, 3), DraughtsBoard::PlayerPiece) << "a movable piece is still taken";
+    EXPECT_FALSE(game_->playerTurn());
+}
+
 TEST_F(CheckersRun, OutcomesAreToldInTheDialogBox) {
     struct Case {
         const char* name;
@@ -209,13 +254,27 @@ TEST_F(CheckersRun, ALeaveAnswerEndsADrawThatWouldRestartForEver) {
 TEST_F(CheckersRun, ThePotionTwinPlaysTheSameWithItsOwnTextsAndSounds) {
     mgtest::writeBoard("data/mikstury_board", board({"....", ".b..", "..w.", "...."}));
     mgtest::addLanguageSection("mikstury_board", {{"win", "The potion is brewed"}});
+    RUV::SoundManager& sound = RUV::SoundManager::Instance();
+    const std::size_t registered = sound.registeredCount();
     game_ = std::make_unique<Mikstury>();
     Kest3::SRand(7);
-    start("mikstury_board");
+    {
+        qftest::CaptureStdout out;
+        start("mikstury_board");
+        EXPECT_NE(out.text().find("Player smite sound: smite.ogg"), std::string::npos);
+        EXPECT_NE(out.text().find("Next turn sound: turn.ogg"), std::string::npos);
+    }
     EXPECT_EQ(game_->soundGroup(), "MinigameMikstury");
+    // Its two tags ("smite" serves both sides) live in its own group, not in the draughts one.
+    EXPECT_EQ(sound.registeredCount(), registered + 2);
+    sound.unregisterGroup("MinigameCheckers");
+    EXPECT_EQ(sound.registeredCount(), registered + 2);
     move(2, 2, 0, 0);
     ASSERT_TRUE(mgtest::runUntil(*game_, [&] { return !lastLine(*game_).empty(); }, 1000));
     EXPECT_EQ(lastLine(*game_), "The potion is brewed / L0");
+    game_->destroy();
+    started_ = false;
+    EXPECT_EQ(sound.registeredCount(), registered) << "removed with its group";
 }
 
 TEST(CheckersBadBoards, SquaresOutsideTheGridAndBoardsWithoutOpponents) {
