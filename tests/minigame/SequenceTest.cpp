@@ -14,7 +14,10 @@
 #include "game/minigame/MinigameRun.h"
 #include "game/minigame/SafeCombination.h"
 #include "game/minigame/Sequence.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/Window.h"
 #include "support/CaptureStdout.h"
+#include "support/DrivenInput.h"
 
 using RUV::Minigame::Sequence;
 using qfcontent::argb;
@@ -307,4 +310,52 @@ TEST_F(SequenceRun, APointerStillHeldFromTheLastPressDoesNotEndTheGrate) {
     EXPECT_FALSE(game_.isFinished());
     mgtest::click(game_, 600, 600);
     EXPECT_TRUE(game_.isFinished());
+}
+
+// In a wide display shape the logical screen is 576 high: the overlay sits in its middle, which the
+// window shows at its own middle.
+TEST_F(SequenceRun, InAWideLogicalScreenTheOverlayIsCentredOnItsHeight) {
+    struct LogicalSize {
+        LogicalSize() { Kest3::SetLogicalSize(1024, 576); }
+        ~LogicalSize() { Kest3::SetLogicalSize(1024, 768); }
+    } wide;
+    board_ = kSafe;
+    mgtest::Run run{.main = std::string("Data/") + kSafe.art};
+    game_.start(run.args());
+    started_ = true;
+    ASSERT_TRUE(mgtest::runUntil(game_, [&] { return game_.overlayAlpha() == 255; }, 2000));
+    const auto screen = mgtest::grab(game_);
+    EXPECT_TRUE(mgtest::looks(mgtest::pixel(screen, 512, 384), kOverlay)) << std::hex << mgtest::pixel(screen, 512, 384);
+}
+
+// The safe has ten buttons but a combination of four: its demonstration shows those four, 500 ms
+// apart on the tests' own clock, and stops after the last of them.
+TEST_F(SequenceRun, TheSafesDemonstrationWalksItsOwnCombination) {
+    start(kSafe);
+    constexpr int64_t kStep = 50;
+    qftest::startFakeClock(Kest3::TimeMillis() + 1);
+    std::vector<int> shown;
+    std::vector<int64_t> sounds;
+    int64_t stoppedAt = -1;
+    bool seenRunning = false;
+    for (int64_t now = 0; now < 12000 && stoppedAt < 0; now += kStep) {
+        qftest::CaptureStdout out;
+        mgtest::drivenFrame(game_, kStep);
+        if (mgtest::soundsStarted(out.text(), "MGdemo") > 0) sounds.push_back(now);
+        for (int k = 1; k <= kSafe.buttons; ++k) {
+            if (!game_.screens()->isHidden(control("demo" + std::to_string(k))) && (shown.empty() || shown.back() != k))
+                shown.push_back(k);
+        }
+        seenRunning = seenRunning || game_.demoRunning();
+        if (seenRunning && !game_.demoRunning()) stoppedAt = now;
+    }
+    qftest::stopFakeClock();
+    const std::vector<int> combination(RUV::Minigame::kSafeCombination.begin(), RUV::Minigame::kSafeCombination.end());
+    EXPECT_EQ(shown, combination);
+    ASSERT_EQ(sounds.size(), 4u);
+    for (std::size_t n = 0; n < sounds.size(); ++n) EXPECT_NEAR(sounds[n] - sounds[0], 500 * int64_t(n), kStep) << n;
+    ASSERT_GE(stoppedAt, 0);
+    EXPECT_NEAR(stoppedAt - sounds[0], 2000, kStep);
+    EXPECT_EQ(game_.index(), 0);
+    for (int k = 1; k <= kSafe.buttons; ++k) EXPECT_TRUE(game_.screens()->isHidden(control("demo" + std::to_string(k)))) << k;
 }
