@@ -408,7 +408,7 @@ void DeleteGLContext(void* context) {
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
 }
 
-void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitUntil) {
+void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitFor) {
     WindowState& s = WindowStateRef();
     if (!s.window) return;
     if (s.sleepInBackground && !(SDL_GetWindowFlags(s.window) & SDL_WINDOW_INPUT_FOCUS)) SleepMs(40);
@@ -418,8 +418,8 @@ void PresentWindow(const FrameCounters& counters, const std::function<void(uint6
     const uint64_t swapEnd = TimeMicros();
     const uint64_t delay = s.pacer.delayAfterSwap(
         {.end = swapEnd, .refreshHz = detail::refreshRate(s.window), .swapInterval = SDL_GL_GetSwapInterval()});
-    if (delay > 0 && waitUntil)
-        waitUntil(swapEnd + delay);
+    if (delay > 0 && waitFor)
+        waitFor(delay);
     else if (delay > 0)
         std::this_thread::sleep_for(std::chrono::microseconds(delay));
     std::string caption;

@@ -74,9 +74,10 @@ struct FrameCounters {
     int triangles = 0;
 };
 // End of a frame: the background sleep, the buffer swap, the pacing wait and the status line on an
-// empty title. `waitUntil`, when given, spends the pacing wait (until the engine-clock time it is
-// handed) instead of a plain sleep, so the frame's owner can do useful work in it.
-void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitUntil = {});
+// empty title. `waitFor`, when given, spends the pacing wait (the microseconds of real time it is
+// handed) instead of a plain sleep, so the frame's owner can do useful work in it. Real time, not the
+// engine clock: a test that moves the engine clock by hand would otherwise never see the wait end.
+void PresentWindow(const FrameCounters& counters, const std::function<void(uint64_t)>& waitFor = {});
 void SetSleepInBackground(bool on);  // "NO_SLEEP" turns it off
 
 // The window's title as UTF-8 (what the window system shows).

@@ -129,7 +129,7 @@ void Device_GL::Clear(float red, float green, float blue, bool colour, bool dept
 // A loader thread waiting for its upload is served while the frame waits for its time, instead of at
 // the next frame's clear: a picture then costs its own decode and upload, not a frame.
 void Device_GL::Present() {
-    PresentWindow(counters_, [this](uint64_t until) { RunTasksUntil(until); });
+    PresentWindow(counters_, [this](uint64_t micros) { RunTasksFor(micros); });
 }
 
 void Device_GL::SetMatrices(const float projection[16]) {
@@ -421,34 +421,30 @@ void Device_GL::RunOnRenderThread(task& work) {
     taskDone_.wait(lock, [&work] { return work.done_; });
 }
 
-void Device_GL::RunTasksUntil(uint64_t until) {
+void Device_GL::RunTasksFor(uint64_t micros) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
     std::unique_lock<std::mutex> lock(taskMutex_);
     for (;;) {
-        while (pending_) {
-            task* work = pending_;
-            work->Execute();
-            pending_ = nullptr;
-            work->done_ = true;
-            taskDone_.notify_all();
-        }
-        const uint64_t now = TimeMicros();
-        if (now >= until) return;
-        taskPosted_.wait_for(lock, std::chrono::microseconds(until - now));
+        while (pending_) RunPostedTask(lock);
+        if (taskPosted_.wait_until(lock, until) == std::cv_status::timeout && !pending_) return;
     }
 }
 
 void Device_GL::RunPendingTasks() {
     if (!IsOwnerThread()) return;
     std::unique_lock<std::mutex> lock(taskMutex_);
-    while (pending_) {
-        task* work = pending_;
-        work->Execute();
-        pending_ = nullptr;
-        work->done_ = true;
-        taskDone_.notify_all();
-        lock.unlock();
-        lock.lock();
-    }
+    while (pending_) RunPostedTask(lock);
+}
+
+void Device_GL::RunPostedTask(std::unique_lock<std::mutex>& lock) {
+    task* work = pending_;
+    work->Execute();
+    pending_ = nullptr;
+    work->done_ = true;
+    taskDone_.notify_all();
+    // Lets a waiting poster in before the next task is taken.
+    lock.unlock();
+    lock.lock();
 }
 
 namespace {

@@ -148,8 +148,8 @@ public:
 
     void RunOnRenderThread(task& work);
     void RunPendingTasks();
-    // Owner thread: runs posted tasks as they arrive until the engine clock reaches `until`.
-    void RunTasksUntil(uint64_t until);
+    // Owner thread: runs posted tasks as they arrive for `micros` microseconds of real time.
+    void RunTasksFor(uint64_t micros);
     bool IsOwnerThread() const { return std::this_thread::get_id() == owner_; }
 
     FrameCounters LastFrameCounters() const { return lastCounters_; }
@@ -194,6 +194,8 @@ private:
     DeviceTexture* uploadDds(const DdsFile& file, const uint8_t* bytes);
     DeviceTexture* uploadPixels(DecodedImage& image, uint32_t flags);
     void setTextureFiltering(uint32_t flags);
+    // Runs the posted task with taskMutex_ held by `lock`, and wakes its poster.
+    void RunPostedTask(std::unique_lock<std::mutex>& lock);
 
     std::thread::id owner_;
     SystemMutex contextMutex_;                // creating and deleting rendering contexts
