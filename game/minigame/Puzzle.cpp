@@ -131,7 +131,7 @@ void Puzzle::frame() {
         }
     }
     const bool modal = interface_.modalOpen();
-    if (PointerWentDown() && !overInterface && state_ == State::Playing && !modal) press(now);
+    if (PointerWentDown() && !overInterface && state_ == State::Playing && !modal) press();
     if (PointerWentUp() && !overInterface && dragged_ >= 0) release();
 
     for (const auto& slot : layers_.slots()) {
@@ -179,19 +179,22 @@ bool Puzzle::pieceHit(int slot) const {
     return (picture->GetPixel(lx, ly) >> 24) != 0;
 }
 
-void Puzzle::press(int64_t now) {
+void Puzzle::press() {
     const int x = Kest3::MouseX(0), y = Kest3::MouseY(0);
     for (auto it = drawOrder_.rbegin(); it != drawOrder_.rend(); ++it) {
         const int slot = *it;
         if (!isLoose(slot) || !pieceHit(slot)) continue;
         SceneObject& piece = *element(slot);
-        if (rotationEnabled_ && Jigsaw::isDoubleClick(slot == lastPressed_, now - pressTime_, x - pressAt_.x,
+        // Two presses are timed by their own events: in slow frames the gap between the frames that
+        // saw them says nothing about how quickly the player clicked.
+        const int64_t pressedAt = Kest3::MouseTimeMillis(0);
+        if (rotationEnabled_ && Jigsaw::isDoubleClick(slot == lastPressed_, pressedAt - pressTime_, x - pressAt_.x,
                                                       y - pressAt_.y)) {
             piece.kind = Jigsaw::turnedOnce(piece.kind);
             positions_[slot] = {x - piece.width() / 2, y - piece.height() / 2};
         }
         dragged_ = lastPressed_ = slot;
-        pressTime_ = now;
+        pressTime_ = pressedAt;
         pressAt_ = {x, y};
         drawOrder_.erase(std::find(drawOrder_.begin(), drawOrder_.end(), slot));
         drawOrder_.push_back(slot);

@@ -46,7 +46,7 @@ private:
     bool isLoose(int slot) const;
     bool pieceHit(int slot) const;
     void intro();
-    void press(int64_t now);
+    void press();
     void release();
     void snap(int slot);
     void drawPieces(int64_t now);
