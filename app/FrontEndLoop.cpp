@@ -50,7 +50,15 @@ void FrontEnd::drawFrame() {
 
 void FrontEnd::runOnce() {
     // Every update that is due runs, however many: the menus keep time with the clock, not the frames.
+    int updates = 0;
     for (int64_t now = Kest3::TimeTicks60(); s_.nextTick < now; now = Kest3::TimeTicks60()) {
+        update();
+        ++s_.nextTick;
+        ++updates;
+    }
+    // A quick click is down for one frame only, and a frame shorter than a tick runs no update: the
+    // press would pass unseen. Such a frame runs the next tick's update early instead.
+    if (updates == 0 && Kest3::MouseButtons(0) != Kest3::MouseButtonsPrev(0)) {
         update();
         ++s_.nextTick;
     }

@@ -145,3 +145,18 @@ TEST_F(FirstRunLabels, TheNameScreenIsLabelledAfterOkWithNoSlotChosen) {
 }
 
 } // namespace
+
+// A quick click is down for one frame and up the next; on a fast loop neither frame reaches the next
+// 60-per-second tick. The menus must still take it.
+TEST_F(FirstRunLabels, AQuickClickWithinOneTickIsTaken) {
+    ASSERT_TRUE(reach("select_profile"));
+    std::optional<qfe2e::Box> slot = layout.control("select_profile", "p1");
+    ASSERT_TRUE(slot);
+    qftest::pointerAt(slot->centreX(), slot->centreY(), false);
+    frontEnd->runOnce();  // catches up with the clock: from here no tick is due
+    for (bool down : {true, false}) {
+        qftest::pointerAt(slot->centreX(), slot->centreY(), down);
+        frontEnd->runOnce();
+    }
+    EXPECT_TRUE(reach("new_profile"));
+}
