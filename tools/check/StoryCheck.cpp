@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 
@@ -54,7 +55,11 @@ const StepNames& registeredSteps() {
 }
 
 int lineNumberOf(std::string_view text, std::string_view line) {
-    const std::size_t offset = static_cast<std::size_t>(line.data() - text.data());
+    // A line the reader made up (an empty one, say) points into no part of the text: it has no number.
+    const auto begin = reinterpret_cast<std::uintptr_t>(text.data());
+    const auto at = reinterpret_cast<std::uintptr_t>(line.data());
+    if (at < begin || at > begin + text.size()) return 0;
+    const std::size_t offset = at - begin;
     return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(offset), '\n'));
 }
 
