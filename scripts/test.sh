@@ -24,9 +24,11 @@ echo "== ASan+UBSan build (clang), with the libFuzzer targets =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_BUILD_TYPE=Debug -DQF_TESTS=ON -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_FUZZ=ON
 cmake --build build-asan -j "$jobs"
-# The shorter playthroughs replay stretches of the whole-demo run, which this build plays in full.
+# The shorter playthroughs (the story's stretches and the scene's) replay parts of the whole-demo run,
+# which this build plays in full; the normal build runs them all.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  "${xvfb[@]}" ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" -E '^Playthrough\..*StepsFrom'
+  "${xvfb[@]}" ctest --test-dir build-asan --no-tests=error --output-on-failure -j "$jobs" \
+  -E '^(Playthrough\..*StepsFrom|ScenePlaythrough\.)'
 
 echo "== fuzz targets (short runs) =="
 targets=(build-asan/fuzz/fuzz_*)
