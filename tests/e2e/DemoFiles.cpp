@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <sstream>
 
 #include "support/ChildProcess.h"
@@ -30,15 +32,43 @@ std::string readBytes(const std::filesystem::path& path) {
     return out.str();
 }
 
-std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y) {
+namespace {
+
+struct DecodedPng {
+    std::filesystem::file_time_type written;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;  // empty when the file could not be read
+};
+
+// A picture is decoded once and kept while its file stays as it was: the playthrough looks up
+// thousands of pixels of the same few layers, and decoding per pixel cost it minutes.
+const DecodedPng& decodedPng(const std::filesystem::path& path) {
+    static std::mutex guard;
+    static std::map<std::filesystem::path, DecodedPng> decoded;
+    std::error_code error;
+    const auto written = std::filesystem::last_write_time(path, error);
+    std::lock_guard lock(guard);
+    DecodedPng& entry = decoded[path];
+    if (!entry.rgb.empty() && entry.written == written) return entry;
+    entry = DecodedPng{written, 0, 0, {}};
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) return std::nullopt;
+    if (error || !png_image_begin_read_from_file(&image, path.c_str())) return entry;
     image.format = PNG_FORMAT_RGB;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return std::nullopt;
-    if (x < 0 || y < 0 || x >= int(image.width) || y >= int(image.height)) return std::nullopt;
-    const uint8_t* p = &pixels[(size_t(y) * image.width + size_t(x)) * 3];
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return entry;
+    entry.width = int(image.width);
+    entry.height = int(image.height);
+    entry.rgb = std::move(pixels);
+    return entry;
+}
+
+} // namespace
+
+std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y) {
+    const DecodedPng& image = decodedPng(path);
+    if (image.rgb.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return std::nullopt;
+    const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
 }
 

@@ -125,7 +125,8 @@ std::string pollUntil(const std::function<std::string()>& condition, std::chrono
 
 std::string runStages(Session& session, const std::vector<Stage>& stages, const std::filesystem::path& failureDir) {
     for (const Stage& stage : stages) {
-        auto deadline = std::chrono::steady_clock::now() + stage.timeout;
+        const auto start = std::chrono::steady_clock::now();
+        auto deadline = start + stage.timeout;
         std::string problem;
         if (stage.action) problem = stage.action(session);
         for (size_t i = 0; problem.empty() && i < stage.consoleLines.size(); ++i) {
@@ -137,6 +138,9 @@ std::string runStages(Session& session, const std::vector<Stage>& stages, const 
         }
         if (problem.empty() && !stage.pixels.empty()) problem = awaitPixels(session, stage, deadline, failureDir);
         if (problem.empty() && stage.check) problem = stage.check(session);
+        // Each stage's time in the test's log: a run that nears its time limit shows where it went.
+        std::printf("stage took %.1f s: %s\n",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), stage.name.c_str());
         if (!problem.empty())
             return "stage \"" + stage.name + "\" failed:\n" + problem + "game: " + session.game.endDescription() +
                    "\n--- console output ---\n" + session.game.output() + "--- end of console output ---\n";
