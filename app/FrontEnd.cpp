@@ -51,30 +51,38 @@ void FrontEnd::playEffect(Kest3::Sound* sound, float volume) {
 }
 
 void FrontEnd::update() {
-    playClickSound();                                                   // 1
-    if (screens_.clicked("start/change") || screens_.clicked("new_profile/back")) openProfileList();  // 2
-    if (screens_.clicked("select_profile/ok")) chooseProfile();        // 3
-    if (screens_.clicked("select_profile/delete")) {                   // 4
+    // The click sound first, so it answers a button going down before anything that button starts.
+    playClickSound();
+    // The profile screens, answering the clicks the manager reported in the previous update (it runs
+    // further down). A delete request gets its profile's name on the confirmation screen and a chosen
+    // profile its start screen within this update, because their steps come after; labels and the start
+    // screen flagged after their step (a deletion, a refusal, a new profile) are redone on the next one.
+    if (screens_.clicked("start/change") || screens_.clicked("new_profile/back")) openProfileList();
+    if (screens_.clicked("select_profile/ok")) chooseProfile();
+    if (screens_.clicked("select_profile/delete")) {
         s_.profileListActive = false;
         s_.deleteConfirmPending = true;
     }
-    if (s_.refreshProfileLabels) writeProfileLabels();                 // 5
-    if (s_.deleteConfirmPending) {                                     // 6
+    if (s_.refreshProfileLabels) writeProfileLabels();
+    if (s_.deleteConfirmPending) {
         if (ProfileSlot* current = Profiles().current)
             screens_.setText("delete_profile/profi", ProfileNameText(*current));
         s_.deleteConfirmPending = false;
     }
-    if (screens_.clicked("delete_profile/yes")) deleteProfile();       // 7
-    if (screens_.clicked("delete_profile/no")) {                       // 8
+    if (screens_.clicked("delete_profile/yes")) deleteProfile();
+    if (screens_.clicked("delete_profile/no")) {
         s_.refreshProfileLabels = true;
         s_.profileListActive = true;
     }
-    if (s_.refreshStartScreen) refreshStartScreen();                   // 9
-    if (s_.profileListActive) watchProfileSlots();                     // 10
-    if (s_.nameEntryActive) checkNameEntry();                          // 11
-    if (screens_.clicked("new_profile/ok")) createProfile();           // 12
-    updateCredits();                                                   // 13
-    if (screens_.clicked("start/credits")) {                           // 14
+    // The start screen, the slot buttons and the typed name follow the profile settled above.
+    if (s_.refreshStartScreen) refreshStartScreen();
+    if (s_.profileListActive) watchProfileSlots();
+    if (s_.nameEntryActive) checkNameEntry();
+    if (screens_.clicked("new_profile/ok")) createProfile();
+    // The credits overlay advances before the requests below change it, so opening the credits or
+    // leaving them takes effect from the next update.
+    updateCredits();
+    if (screens_.clicked("start/credits")) {
         s_.creditTicks = 0;
         s_.creditLine = 0;
         s_.creditsActive = true;
@@ -82,21 +90,26 @@ void FrontEnd::update() {
         s_.creditsAlpha = 0;
         s_.creditsFadePhase = 1;
     }
-    if (screens_.clicked("credits/back")) {                            // 15
+    if (screens_.clicked("credits/back")) {
         s_.creditsFading = true;
         s_.creditsFadePhase = 1;
         s_.creditsBackRequested = true;
     }
-    screens_.update(Kest3::MouseX(0), Kest3::MouseY(0), primaryButtonDown());  // 16
-    if (screens_.clicked("start/exit")) exit_(0);                      // 17
-    if (screens_.clicked("start/options")) openOptions();              // 18
-    if (screens_.clicked("options/music")) {                           // 19
+    // The manager's own update: the pointer and its button move the controls and follow links. The
+    // clicks below are the ones it has just reported, so leaving, the options and starting the game
+    // answer in the same update as the release.
+    screens_.update(Kest3::MouseX(0), Kest3::MouseY(0), primaryButtonDown());
+    if (screens_.clicked("start/exit")) exit_(0);
+    if (screens_.clicked("start/options")) openOptions();
+    if (screens_.clicked("options/music")) {
         std::printf("music vol change\n");
         testVolume(screens_.sliderValue("options/music") * 0.8f);
     }
-    if (screens_.clicked("options/sound")) testVolume(screens_.sliderValue("options/sound"));  // 20
-    if (screens_.clicked("options/ok") || screens_.clicked("options/ok2")) applyOptions();      // 21
-    if (screens_.clicked("start/game")) launchGame();                  // 22
+    if (screens_.clicked("options/sound")) testVolume(screens_.sliderValue("options/sound"));
+    if (screens_.clicked("options/ok") || screens_.clicked("options/ok2")) applyOptions();
+    // Last: the whole story runs inside this call, and the menus it restores on return must not be
+    // touched by anything else of this update.
+    if (screens_.clicked("start/game")) launchGame();
 }
 
 void FrontEnd::playClickSound() {

@@ -44,7 +44,9 @@ public:
     // Start-up's last part: the labels, the credits overlay, the timing. The main loop may follow.
     void prepareLoop();
 
-    // One 60-per-second update: the 22 steps, in order.
+    // One 60-per-second update: the click sound, the profile screens, the credits overlay, the screen
+    // manager's own update, then the buttons it reports (leave, options, volume tests, start the story).
+    // The order decides which clicks each reaction sees (see the definition).
     void update();
     // One pass of the main loop: run the updates that are due (however many), draw once, track the
     // screen changes, end the frame and pump. Never returns when the window is closed.

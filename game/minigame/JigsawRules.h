@@ -9,7 +9,9 @@ namespace RUV::Minigame {
 // snapping and the screen margin. Positions are the pieces' top-left corners in logical pixels.
 namespace Jigsaw {
 
-// A piece's state, kept in its object's kind; the numbers are the ones the puzzle has always used.
+// A piece's state, kept in its object's kind. The board's own layers use kinds 0 and 1, so the pieces start
+// at 2; the four orientations are consecutive so that a turn is one step up and the drawing angle follows
+// from the distance to Upright.
 enum PieceKind : int {
     Loose = 2,       // before the start scattering
     Upright = 3,     // the only orientation that can snap

@@ -18,7 +18,8 @@
 namespace RUV::Minigame {
 
 void RegisterMinigames(StoryRegistry& registry) {
-    // The order is the registration order the story files were written against.
+    // Story lines start a minigame as "Run" + its name and scenes open it by the bare name. Both tables
+    // are keyed by name, so the order of this list carries no meaning.
     registry.registerMinigame("Waga", std::make_unique<Waga>());
     registry.registerMinigame("Sztaby", std::make_unique<Sztaby>());
     registry.registerMinigame("Monitory", std::make_unique<Monitory>());

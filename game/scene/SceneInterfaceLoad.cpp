@@ -25,7 +25,8 @@ constexpr uint32_t kPaneBits[SceneInterface::kPaneCount] = {ObjectFlag::PaneToFi
 constexpr int kDefaultDirections[SceneInterface::kPaneCount] = {
     InterfacePane::Up, InterfacePane::Down, InterfacePane::Right, InterfacePane::Fade, InterfacePane::Fade};
 
-// The text-area values in the order of the kind table: the first that matches decides.
+// The values a layer's "textarea" key may take and the element each makes; the whole value must
+// match, and a layer with any other value makes no element.
 struct TextAreaKind {
     const char* value;
     ElementKind kind;
