@@ -22,6 +22,8 @@ set(qf_packaging_out ${PROJECT_BINARY_DIR}/packaging)
 # The demo as installed, written again whenever the builder changes. Its own folder: play.sh recreates
 # build/demo, and a running game there writes its save file beside Data.
 set(qf_demo_dir ${qf_packaging_out}/demo)
+# The tests copy this demo too, instead of running the builder for each case.
+set(QF_BUILT_DEMO_DIR ${qf_demo_dir})
 add_custom_command(OUTPUT ${qf_packaging_out}/demo.stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${qf_demo_dir}
   COMMAND quenfold-demo-builder ${qf_demo_dir}

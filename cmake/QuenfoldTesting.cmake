@@ -15,6 +15,13 @@ function(qf_add_test name)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
+  target_precompile_headers(${name} REUSE_FROM qf_testsupport)
+  # Through a precompiled header g++ 12 no longer knows that the standard library's inlined string
+  # copies come from a system header, and reports its known false out-of-bounds and overflow warnings
+  # there.
+  target_compile_options(${name} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-array-bounds -Wno-stringop-overflow>)
+  # Every test may copy the demo the build writes once.
+  add_dependencies(${name} quenfold-install-files)
   target_link_libraries(${name} PRIVATE ${T_LIBS} qf_testsupport GTest::gtest GTest::gtest_main)
   set(env
     LIBGL_ALWAYS_SOFTWARE=1
@@ -22,6 +29,7 @@ function(qf_add_test name)
     ALSOFT_DRIVERS=null
     QF_SOURCE_DIR=${PROJECT_SOURCE_DIR}
     QF_BINARY_DIR=${PROJECT_BINARY_DIR}
+    QF_DEMO_DIR=${QF_BUILT_DEMO_DIR}
     TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp
     ${T_ENV})
   # gtest_discover_tests flattens list-valued properties, so an ENVIRONMENT list would lose all but its

@@ -4,6 +4,10 @@
 normal_build_options=(
   -G Ninja
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  # Line tables are enough for a backtrace with file and line; full debug info made the build half
+  # again as long.
+  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
   -DQF_TESTS=ON
   -DQF_BENCH=ON
   -DQF_WERROR=ON

@@ -1,14 +1,13 @@
 #include "DemoCopy.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "check/Checker.h"
-#include "support/ChildProcess.h"
+#include "support/BuiltDemo.h"
 
 namespace qfcheck {
 namespace {
@@ -29,10 +28,7 @@ const std::string& BuiltDemo() {
     static std::string path;
     if (!dir) {
         dir = std::make_unique<qftest::TempDir>();
-        const char* binary = std::getenv("QF_BINARY_DIR");
-        const std::string builder = std::string(binary ? binary : "build") + "/tools/quenfold-demo-builder";
-        qftest::ChildResult built = qftest::runProgram(builder, {dir->str()}, {}, dir->str(), 120000);
-        if (built.exited && built.status == 0) path = dir->str();
+        if (qftest::copyBuiltDemo(dir->path()).empty()) path = dir->str();
     }
     return path;
 }

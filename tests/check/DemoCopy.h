@@ -1,5 +1,5 @@
 #pragma once
-// The demo game as the builder writes it, built once per test process, and copies of it to plant
+// The demo game as the build wrote it, copied once per test process, and copies of it to plant
 // mistakes in.
 #include <string>
 #include <string_view>
@@ -9,7 +9,7 @@
 
 namespace qfcheck {
 
-// The folder the demo builder wrote (built on first use); empty when the builder failed.
+// A copy of the built demo (made on first use); empty when there was none to copy.
 const std::string& BuiltDemo();
 // A fresh copy of the demo in `dir`.
 void CopyDemo(const qftest::TempDir& dir);

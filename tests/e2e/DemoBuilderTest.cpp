@@ -16,6 +16,7 @@
 #include "text/TextReader.h"
 #include "ximage/ParamList.h"
 #include "ximage/PsdLayerList.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -23,9 +24,10 @@ using qfe2e::readBytes;
 
 class DemoBuilder : public ::testing::Test {
 protected:
+    // The demo the build wrote with the builder: the same bytes as a run here (the next test makes sure).
     void SetUp() override {
-        std::string failure;
-        ASSERT_TRUE(qfe2e::buildDemo(dir_.path(), failure)) << failure;
+        const std::string failure = qftest::copyBuiltDemo(dir_.path());
+        ASSERT_TRUE(failure.empty()) << failure;
     }
     std::filesystem::path data(const std::string& relative) const { return dir_.path() / "Data" / relative; }
     std::string language() const { return readBytes(data("lang.txt")); }

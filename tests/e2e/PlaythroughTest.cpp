@@ -15,6 +15,7 @@
 #include "SaveFileBytes.h"
 #include "ScreenMinigameStages.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ std::vector<Stage> playthroughStages() {
 TEST(Playthrough, DemoGameFromStartToClose) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
     qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    const std::string failure = qftest::copyBuiltDemo(dir.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     // Windowed: without a save file the game starts in full screen, where the pointer is captured.
     SeedProfile none[3] = {};
     dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(none, {}));
@@ -134,8 +135,8 @@ void endStoryAfterLine(const qftest::TempDir& dir, int last) {
 void playFromLine(const std::string& stepKey, const std::string& where,
                   const std::function<std::vector<Stage>(int)>& stagesFrom) {
     qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    const std::string failure = qftest::copyBuiltDemo(dir.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     const std::string story = qfe2e::readBytes(dir.path() / "Data" / "game.txt");
     const size_t at = story.find(stepKey);
     ASSERT_NE(at, std::string::npos);

@@ -12,6 +12,7 @@
 #include "SaveFileBytes.h"
 #include "SceneRun.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::string storedStepIs(Session& s, int32_t want) {
 TEST(ScenePlaythrough, LeaveThroughThePopupThenContinueAndFindEverything) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
     qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    const std::string failure = qftest::copyBuiltDemo(dir.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     keepSceneStep(dir);
     qfe2e::MenuLayout layout(dir.path());
     Session session;

@@ -12,6 +12,7 @@
 #include "SaveFileBytes.h"
 #include "StoryStages.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ using qfe2e::Stage;
 TEST(WholeDemo, NewProfileToTheStorysEndAndBackAtTheMenu) {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
     qftest::TempDir dir;
-    std::string failure;
-    ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+    const std::string failure = qftest::copyBuiltDemo(dir.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     // No profile yet, but windowed: in full screen the pointer is captured and absolute moves do not
     // reach the game.
     qfe2e::SeedProfile none[3] = {};

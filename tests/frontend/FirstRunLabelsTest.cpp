@@ -18,6 +18,7 @@
 #include "support/DrivenInput.h"
 #include "support/RenderSession.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ class FirstRunLabels : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         demo_ = new qftest::TempDir;
-        std::string failure;
-        built_ = qfe2e::buildDemo(demo_->path(), failure).has_value();
+        const std::string failure = qftest::copyBuiltDemo(demo_->path());
+        built_ = failure.empty();
         if (!built_) std::printf("%s\n", failure.c_str());
     }
     static void TearDownTestSuite() {

@@ -12,6 +12,7 @@
 #include "SaveFileBytes.h"
 #include "Playthrough.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -89,8 +90,8 @@ class MenuPlaythrough : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X display: run the suite under xvfb-run";
-        std::string failure;
-        ASSERT_TRUE(qfe2e::buildDemo(dir.path(), failure)) << failure;
+        const std::string failure = qftest::copyBuiltDemo(dir.path());
+        ASSERT_TRUE(failure.empty()) << failure;
     }
     qftest::TempDir dir;
 };

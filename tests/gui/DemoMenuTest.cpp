@@ -10,6 +10,7 @@
 #include "gui/ScreenManager.h"
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ class DemoMenus : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         demo_ = new qftest::TempDir;
-        std::string failure;
-        built_ = qfe2e::buildDemo(demo_->path(), failure).has_value();
+        const std::string failure = qftest::copyBuiltDemo(demo_->path());
+        built_ = failure.empty();
         if (!built_) std::printf("%s\n", failure.c_str());
     }
     static void TearDownTestSuite() {

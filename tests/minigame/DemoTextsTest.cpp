@@ -23,6 +23,7 @@
 #include "game/sound/SoundManager.h"
 #include "support/RenderSession.h"
 #include "support/TempDir.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ struct Board {
 class DemoMinigameTexts : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string failure;
-        ASSERT_TRUE(qfe2e::buildDemo(dir_.path(), failure)) << failure;
+        const std::string failure = qftest::copyBuiltDemo(dir_.path());
+        ASSERT_TRUE(failure.empty()) << failure;
         workingDir_ = std::make_unique<qftest::ScopedWorkingDir>(dir_.path());
         RUV::GlobalLanguageTable().setFileName("Data/lang.txt");
         ASSERT_TRUE(qftest::startRender());

@@ -12,6 +12,7 @@
 #include "support/CaptureStdout.h"
 #include "support/TempDir.h"
 #include "ximage/PsdLayerList.h"
+#include "support/BuiltDemo.h"
 
 using namespace scenetest;
 using RUV::SceneState;
@@ -45,10 +46,9 @@ std::string sceneLine(const std::string& gameFile) {
 }
 
 TEST(DemoScene, TheLighthouseIsPlayableFromItsStoryLineToItsEnd) {
-    const char* binary = std::getenv("QF_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
     qftest::TempDir demo;
-    ASSERT_EQ(std::system((std::string(binary) + "/tools/quenfold-demo-builder " + demo.str() + " > /dev/null").c_str()), 0);
+    const std::string failure = qftest::copyBuiltDemo(demo.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     qftest::ScopedWorkingDir inDemo(demo.path());
 
     ParamList stepLine = line(sceneLine("Data/game.txt"));

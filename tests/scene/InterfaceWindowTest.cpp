@@ -22,6 +22,7 @@
 #include "support/DrivenInput.h"
 #include "text/BitmapFont.h"
 #include "ximage/PsdLayerList.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -310,11 +311,9 @@ namespace {
 
 // The demo's own interface, as the builder writes it, gives the scenes every pane.
 TEST_F(InterfaceWindow, TheDemoInterfaceCarriesEveryPane) {
-    const char* binary = std::getenv("QF_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
     qftest::TempDir demo;
-    const std::string command = std::string(binary) + "/tools/quenfold-demo-builder " + demo.str() + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string failure = qftest::copyBuiltDemo(demo.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     stopFakeClock();  // the reload stops every sound, which waits on the clock
     qftest::ScopedWorkingDir inDemo(demo.path());
     iface.load("Interface", "", u"", false, "lighthouse", nullptr);

@@ -35,6 +35,7 @@
 #include "support/WaveOutput.h"
 #include "text/BitmapFont.h"
 #include "ximage/ParamList.h"
+#include "support/BuiltDemo.h"
 
 namespace {
 
@@ -369,11 +370,9 @@ namespace {
 
 // The demo's dialog, as the builder writes it, plays from its story line to its end by itself.
 TEST_F(DialogScene, TheDemoDialogPlaysToItsEnd) {
-    const char* binary = std::getenv("QF_BINARY_DIR");
-    ASSERT_NE(binary, nullptr);
     TempDir demo;
-    const std::string command = std::string(binary) + "/tools/quenfold-demo-builder " + demo.str() + " > /dev/null";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::string failure = qftest::copyBuiltDemo(demo.path());
+    ASSERT_TRUE(failure.empty()) << failure;
     ScopedWorkingDir inDemo(demo.path());
     CaptureStdout out;
     RUV::GlobalFont().load("Data/font.png", "Data/font.data");

@@ -89,7 +89,9 @@ TEST(Expressions, RandStaysInItsRange) {
 TEST(Expressions, DeepNestingIsBoundedAndMalformedTextIsHarmless) {
     const Vars vars;
     qftest::CaptureStdout capture;
-    const std::string deep = std::string(5000, '(') + "1" + std::string(5000, ')');
+    std::string deep(5000, '(');
+    deep += '1';
+    deep.append(5000, ')');
     EXPECT_EQ(Expression::evaluate(deep, vars.context()), 0);
     EXPECT_NE(capture.text().find("zbyt zagniezdzone"), std::string::npos);
 
