@@ -2,10 +2,10 @@
 #include <strings.h>
 
 #include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
 #include "engine/render/Render.h"
 #include "game/Loading.h"
 #include "game/ShellGlobals.h"
+#include "game/StepLoop.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
 
@@ -87,13 +87,9 @@ void Adventure::runNestedStep() {
     args.nextLoading = loading_;
     child->start(args);
     // The child owns the screen until it ends; it takes its own first-frame snapshot, so the parent
-    // does not run the child's frame a second time to take one for it.
-    while (!child->isFinished()) {
-        Kest3::BeginFrame();
-        child->frame();
-        Kest3::EndFrame();
-        Kest3::PumpEvents();
-    }
+    // does not run the child's frame a second time to take one for it. Scenes, dialogs and minigames
+    // run the sound manager themselves.
+    RunStepToItsEnd(*child, false);
     const bool leave = child->leaveRequested();
     interface_.setLeaveFlag(leave);
     if (leave) HintChargeBase() = 0;

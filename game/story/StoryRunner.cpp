@@ -1,11 +1,10 @@
 #include "game/story/StoryRegistry.h"
 
 #include "engine/platform/Clock.h"
-#include "engine/platform/Input.h"
-#include "engine/render/Render.h"
 #include "game/LanguageTable.h"
 #include "game/SaveFormat.h"
 #include "game/ShellGlobals.h"
+#include "game/StepLoop.h"
 #include "game/sound/SoundManager.h"
 #include "game/story/Preload.h"
 #include "game/story/StoryLines.h"
@@ -181,15 +180,7 @@ private:
 
         // Scenes, dialogs and minigames run the sound manager themselves; the command steps need it
         // for music switches and fades while they hold the screen.
-        const bool updateSounds = item.stepKind(line) != IGameItem::SceneLike;
-        while (!item.isFinished()) {
-            Kest3::BeginFrame();
-            if (updateSounds) SoundManager::Instance().update();
-            item.frame();
-            DrawSoftwareCursor();
-            Kest3::EndFrame();
-            Kest3::PumpEvents();
-        }
+        RunStepToItsEnd(item, item.stepKind(line) != IGameItem::SceneLike);
 
         leave_ = item.leaveRequested();
         item.destroy();

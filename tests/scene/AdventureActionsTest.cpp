@@ -1,11 +1,19 @@
 // The action keys objects run when they are activated, and the triggers of "actions" objects.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <optional>
+
 #include "SceneFixture.h"
+#include "engine/render/Render.h"
 #include "game/Loading.h"
+#include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
 #include "support/CaptureStdout.h"
+#include "support/XWindow.h"
+#include "content/PngWriter.h"
 
 using namespace qfcontent;
 using namespace scenetest;
@@ -296,6 +304,46 @@ TEST_F(AdventureActions, AMinigameKeyRunsTheStepInsideTheScene) {
     EXPECT_EQ(puzzle.nextLoading, &RUV::Loading::BlankScreen());
     EXPECT_TRUE(scene.pendingStep().empty());
     EXPECT_FALSE(scene.isFinished());
+}
+
+// A nested step that looks at the window as the player sees it, on each frame after its first was
+// shown. The first look raises the window above those of tests running beside this one, so a later
+// look sees it whole.
+class LookingStep : public CountingStep {
+public:
+    void frame() override {
+        CountingStep::frame();
+        if (frames < 2 || !window) return;
+        if (const auto shot = window->capture()) cursorSeen = cursorSeen || shot->pixel(spotX, spotY) == spotColour;
+    }
+    bool isFinished() override { return frames >= 8; }
+    const qftest::XWindow* window = nullptr;
+    int spotX = 0, spotY = 0;
+    uint32_t spotColour = 0;
+    bool cursorSeen = false;
+};
+
+// In full screen the game draws the pointer itself; a step opened from inside a scene keeps it.
+TEST_F(AdventureActions, AStepRunInsideTheSceneShowsTheSoftwareCursor) {
+    using namespace std::chrono_literals;
+    qftest::XWindow window;
+    ASSERT_TRUE(window.displayOpen());
+    ASSERT_TRUE(window.waitFor("Quenfold", getpid(), 5s)) << "the test's own window";
+    ASSERT_TRUE(writePng("data/cursor_green.png", solid(16, 16, argb(255, 40, 220, 60))));
+    ASSERT_TRUE(RUV::SoftwareCursor().Load("data/cursor_green.png"));
+    LookingStep step;
+    step.window = &window;
+    // The cursor's top-left corner sits at the pointer, where the click leaves it.
+    step.spotX = 50 + 8;
+    step.spotY = 130 + 8;
+    step.spotColour = 0x28DC3C;
+    minigames["Lockpick"] = &step;
+    load({"<object=safe Lockpick=data/puzzle,ui,safehelp>"}, "nestedcursor");
+    driver.click(50, 130);
+    RUV::SoftwareCursor().Release();
+
+    ASSERT_EQ(step.starts, 1);
+    EXPECT_TRUE(step.cursorSeen) << "the nested step showed no cursor at the pointer";
 }
 
 TEST_F(AdventureActions, LeavingFromANestedStepLeavesTheScene) {
