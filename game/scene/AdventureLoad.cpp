@@ -31,6 +31,9 @@ void Adventure::start(const StartArgs& args) {
     interfaceFolder_ = args.interface;
 
     name_ = WithDataPrefix(args.main);
+    // Given back by destroy, which runs even when the scene names no screen.
+    SoundManager::Instance().holdGroup(kSceneSoundGroup);
+    SoundManager::Instance().holdGroup(name_);
     langSection_ = line_.has("Lang") ? line_.get("Lang") : PathBaseName(args.main);
     commentsSection_ = line_.has("Comments") ? line_.get("Comments") : langSection_ + "_dialogs";
 

@@ -88,6 +88,7 @@ void SceneInterface::load(const std::string& folder, const std::string& portrait
     portrait_ = portrait;
     helpSet_ = helpSet;
     name_ = PathBaseName(folder_);
+    SoundManager::Instance().holdGroup(name_);
     LanguageTable& table = GlobalLanguageTable();
     table.readFile();
     table.loadSection(name_);

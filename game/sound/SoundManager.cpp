@@ -61,17 +61,35 @@ void SoundManager::registerSound(const std::string& tag, const std::string& grou
     for (const RegisteredSound& entry : sounds_) {
         if (entry.tag == tag) return;
     }
-    RegisteredSound entry{tag, std::make_unique<Kest3::Sound>(), group};
+    RegisteredSound entry{tag, std::make_unique<Kest3::Sound>(), group, holdCount(group)};
     // A missing or broken file leaves the sound empty: playing it is silent.
     entry.sound->LoadSample("Data/Sounds/" + tag + ".ogg");
     sounds_.push_back(std::move(entry));
     printRegistered();
 }
 
+int SoundManager::holdCount(const std::string& group) const {
+    const auto found = holds_.find(group);
+    return found == holds_.end() ? 0 : found->second;
+}
+
+void SoundManager::holdGroup(const std::string& group) { ++holds_[group]; }
+
+// The lowest hold depth whose sounds go with this release: 0 (all of them) when the last hold or none
+// is given back.
+int SoundManager::releaseHold(const std::string& group) {
+    const auto found = holds_.find(group);
+    if (found == holds_.end()) return 0;
+    const int depth = found->second;
+    if (--found->second == 0) holds_.erase(found);
+    return depth > 1 ? depth : 0;
+}
+
 void SoundManager::unregisterGroup(const std::string& group) {
     std::printf("unregistering sounds group: %s\n", group.c_str());
+    const int releasedDepth = releaseHold(group);
     for (auto it = sounds_.begin(); it != sounds_.end();) {
-        if (it->group != group) {
+        if (it->group != group || it->holdDepth < releasedDepth) {
             ++it;
             continue;
         }
@@ -83,6 +101,7 @@ void SoundManager::unregisterGroup(const std::string& group) {
 
 void SoundManager::unregisterAll() {
     sounds_.clear();
+    holds_.clear();
     builtInCount_ = 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,7 +47,14 @@ public:
     void reset();
     // The first registration of a tag wins, group included.
     void registerSound(const std::string& tag, const std::string& group);
+    // A step that registers into a group and unregisters it when it ends takes one hold on the group
+    // when it loads. Steps nest (a dialog or a scene opened from a scene shares "Adventure" and the
+    // interface's group with it), so unregistering a held group gives back the latest hold and drops
+    // only what was registered under it; the sounds of the steps that took the group earlier stay.
+    // A group nobody holds loses all its sounds at once.
+    void holdGroup(const std::string& group);
     void unregisterGroup(const std::string& group);
+    // Also forgets every hold.
     void unregisterAll();
 
     // None (Kest3::NoVoice) when the tag is not registered.
@@ -73,6 +81,7 @@ public:
     std::size_t registeredCount() const { return sounds_.size(); }
     std::size_t playingCount() const { return playing_.size(); }
     std::size_t builtInCount() const { return builtInCount_; }
+    int holdCount(const std::string& group) const;
     int musicState() const { return musicState_; }
 
 private:
@@ -83,6 +92,7 @@ private:
         std::string tag;
         std::unique_ptr<Kest3::Sound> sound;
         std::string group;
+        int holdDepth = 0;  // the group's hold count when the tag was registered
     };
     struct PlayingSound {
         uint8_t fade = Steady;
@@ -92,12 +102,14 @@ private:
     };
 
     void printRegistered() const;
+    int releaseHold(const std::string& group);
     float fadeLevel(const PlayingSound& entry, int64_t now) const;
     void dropFinished(int64_t now);
     void startTrack(const std::string& path);
 
     std::vector<RegisteredSound> sounds_;
     std::size_t builtInCount_ = 0;
+    std::map<std::string, int> holds_;
     std::vector<PlayingSound> playing_;
 
     int musicState_ = MusicNone;

@@ -58,6 +58,10 @@ void DialogOld::start(const StartArgs& args) {
     for (int p = 0; p < SceneInterface::kPaneCount; ++p)
         interface_.slideOut(SceneInterface::PaneId(p));
     interfaceFolder_ = WithDataPrefix(args.interface) + (args.wide ? "_169" : "");
+    SoundManager& sounds = SoundManager::Instance();
+    for (const std::string& group : {std::string(kScriptSoundGroup), std::string(kVoiceSoundGroup), dialogFolder_,
+                                     interfaceFolder_})
+        sounds.holdGroup(group);
     if (own_)
         own_->progress(0);
 
@@ -87,7 +91,6 @@ void DialogOld::start(const StartArgs& args) {
     line_ = 0;
     deadline_ = 0;
     frameCounter_ = 0;
-    SoundManager& sounds = SoundManager::Instance();
     savedMusic_ = sounds.musicMaster();
     sounds.setMusicMaster(savedMusic_ / 3.0f);
     musicLowered_ = true;

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,82 @@ TEST_F(SoundManagerTest, FirstRegistrationOfATagKeepsItsGroup) {
     EXPECT_EQ(manager.registeredCount(), 3u);
     EXPECT_NE(out.text().find("\tunregistering sounds_ruv: tag:(door) group:(Adventure)\n"), std::string::npos);
     EXPECT_EQ(manager.play("door", 1.0f, false, false), Kest3::NoVoice);
+}
+
+// Nested steps share groups ("Adventure", the interface's): each holds the group while it runs, and a
+// step's end drops only what was registered under its own hold.
+TEST_F(SoundManagerTest, HeldGroupsKeepTheSoundsOfTheStepsThatTookThemEarlier) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> steps;  // "hold <group>", "register <tag> <group>" or "drop <group>"
+        const char* playable;            // of door and tone, the tags that still play afterwards
+    };
+    const Case cases[] = {
+        {"a group nobody holds goes at once", {"register door Adventure", "register tone Adventure", "drop Adventure"}, ""},
+        {"the only hold given back", {"hold Adventure", "register door Adventure", "drop Adventure"}, ""},
+        {"a nested step's end keeps the parent's sound and drops its own",
+         {"hold Adventure", "register door Adventure", "hold Adventure", "register tone Adventure", "drop Adventure"},
+         "door"},
+        {"the child registering the parent's tag again takes nothing away",
+         {"hold ui", "register door ui", "hold ui", "register door ui", "drop ui"}, "door"},
+        {"a second nested step after the first",
+         {"hold Adventure", "register door Adventure", "hold Adventure", "drop Adventure", "hold Adventure",
+          "register tone Adventure", "drop Adventure"},
+         "door"},
+        {"the parent's end after its child's takes everything",
+         {"hold Adventure", "register door Adventure", "hold Adventure", "register tone Adventure", "drop Adventure",
+          "drop Adventure"},
+         ""},
+        {"sounds registered before any hold stay until the last hold",
+         {"register door Adventure", "hold Adventure", "hold Adventure", "register tone Adventure", "drop Adventure"},
+         "door"},
+        {"another group's hold protects nothing",
+         {"hold scene1", "register door Adventure", "register tone scene1", "drop Adventure"}, "tone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string playable;
+        {
+            qftest::CaptureStdout quiet;
+            manager.reset();
+            for (const std::string& step : c.steps) {
+                std::istringstream words(step);
+                std::string verb, first, second;
+                words >> verb >> first >> second;
+                if (verb == "hold") manager.holdGroup(first);
+                if (verb == "register") manager.registerSound(first, second);
+                if (verb == "drop") manager.unregisterGroup(first);
+            }
+            for (const char* tag : {"door", "tone"}) {
+                const Kest3::VoiceHandle voice = manager.play(tag, 0.0f, false, false);
+                if (voice == Kest3::NoVoice) continue;
+                manager.stop(voice, false);
+                playable += playable.empty() ? tag : std::string(" ") + tag;
+            }
+        }
+        EXPECT_EQ(playable, c.playable);
+    }
+
+    // A release that keeps the group prints the same lines as any other.
+    {
+        qftest::CaptureStdout quiet;
+        manager.reset();
+        manager.holdGroup("Adventure");
+        manager.registerSound("door", "Adventure");
+        manager.holdGroup("Adventure");
+        manager.registerSound("tone", "Adventure");
+    }
+    qftest::CaptureStdout out;
+    manager.unregisterGroup("Adventure");
+    EXPECT_EQ(out.text(), "unregistering sounds group: Adventure\n"
+                          "\tunregistering sounds_ruv: tag:(tone) group:(Adventure)\n"
+                          "\t---<start registered sounds>---\n"
+                          "\tsounds_ruv[0]: tag:(hint) \tgroup:(RUV)\n"
+                          "\tsounds_ruv[1]: tag:(tofind) \tgroup:(RUV)\n"
+                          "\tsounds_ruv[2]: tag:(click) \tgroup:(RUV)\n"
+                          "\tsounds_ruv[3]: tag:(door) \tgroup:(Adventure)\n"
+                          "\t--<end registered sounds>---\n");
+    EXPECT_EQ(manager.holdCount("Adventure"), 1);
 }
 
 TEST_F(SoundManagerTest, UnregisteringTheBuiltInGroupKeepsTheBuiltInCount) {
