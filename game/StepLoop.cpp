@@ -8,11 +8,12 @@
 
 namespace RUV {
 
-void RunStepToItsEnd(IGameItem& step, bool updateSounds) {
-    while (!step.isFinished()) {
+void RunStepToItsEnd(IGameItem& step, bool updateSounds, const std::function<void()>& afterFirstFrame) {
+    for (bool first = true; !step.isFinished(); first = false) {
         Kest3::BeginFrame();
         if (updateSounds) SoundManager::Instance().update();
         step.frame();
+        if (first && afterFirstFrame) afterFirstFrame();
         DrawSoftwareCursor();
         Kest3::EndFrame();
         Kest3::PumpEvents();

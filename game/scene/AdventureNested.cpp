@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <functional>
 #include <strings.h>
 
 #include "engine/platform/Clock.h"
@@ -7,6 +8,7 @@
 #include "game/ShellGlobals.h"
 #include "game/StepLoop.h"
 #include "game/scene/Adventure.h"
+#include "game/scene/FrameSnapshot.h"
 #include "game/sound/SoundManager.h"
 
 namespace RUV {
@@ -86,10 +88,14 @@ void Adventure::runNestedStep() {
     args.ownLoading = loading_;
     args.nextLoading = loading_;
     child->start(args);
-    // The child owns the screen until it ends; it takes its own first-frame snapshot, so the parent
-    // does not run the child's frame a second time to take one for it. Scenes, dialogs and minigames
-    // run the sound manager themselves.
-    RunStepToItsEnd(*child, false);
+    // The child owns the screen until it ends. Scenes and dialogs take their own first-frame snapshot;
+    // a minigame's is taken here, so the loading picture that covers the way back shows the minigame
+    // and not what the scene looked like before it. Scenes, dialogs and minigames run the sound
+    // manager themselves.
+    std::function<void()> snapshot;
+    if (pendingStep_ != "HO" && pendingStep_ != "Dialog" && state_ != SceneState::FadeIn)
+        snapshot = [this, child] { CaptureFirstFrame(loading_, [child] { child->frame(); }); };
+    RunStepToItsEnd(*child, false, snapshot);
     const bool leave = child->leaveRequested();
     interface_.setLeaveFlag(leave);
     if (leave) HintChargeBase() = 0;

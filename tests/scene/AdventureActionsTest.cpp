@@ -12,6 +12,7 @@
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
 #include "support/CaptureStdout.h"
+#include "support/RenderSession.h"
 #include "support/XWindow.h"
 #include "content/PngWriter.h"
 
@@ -344,6 +345,42 @@ TEST_F(AdventureActions, AStepRunInsideTheSceneShowsTheSoftwareCursor) {
 
     ASSERT_EQ(step.starts, 1);
     EXPECT_TRUE(step.cursorSeen) << "the nested step showed no cursor at the pointer";
+}
+
+// A nested step that covers the screen's top-left corner with one colour.
+class PaintingStep : public CountingStep {
+public:
+    void frame() override {
+        CountingStep::frame();
+        if (!paint.IsReady()) paint.Load("data/paint_green.png");
+        paint.Draw(0, 0);
+    }
+    Kest3::Picture paint;
+};
+
+// A minigame opened from inside the scene leaves its first frame as the loading screen's picture, so
+// the picture that covers the way back is the minigame's and not the scene's from before it.
+TEST_F(AdventureActions, AMinigameInsideTheSceneLeavesItsFirstFrameToTheLoadingScreen) {
+    ASSERT_TRUE(writePng("data/paint_green.png", solid(64, 64, argb(255, 40, 220, 60))));
+    PaintingStep step;
+    minigames["Lockpick"] = &step;
+    ArtFolder f(1024, 768);
+    f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));
+    f.addLayer("l0.png", "<object=safe Lockpick=data/puzzle,ui,safehelp>", 20, 100, solid(60, 60, kRed));
+    writeFolder(f, "data/actions/nestedshot");
+    RUV::ILoading& loading = RUV::Loading::SlowDotsScreen(false);
+    {
+        qftest::CaptureStdout quiet;
+        driver.start("<RunAdventure=actions/nestedshot>", &loading);
+    }
+    driver.click(50, 130);
+    ASSERT_EQ(step.starts, 1);
+
+    qftest::beginCleanFrame();
+    ASSERT_NE(loading.picture(), nullptr);
+    loading.picture()->Draw(0, 0);
+    const std::vector<uint32_t> shown = qftest::endFrameAndGrab();
+    EXPECT_TRUE(qftest::near(shown, 10, 10, {40, 220, 60, 255})) << "the loading picture is the scene's from before";
 }
 
 TEST_F(AdventureActions, LeavingFromANestedStepLeavesTheScene) {

@@ -143,14 +143,14 @@ ParamList line(const std::string& text) {
     return params;
 }
 
-void SceneDriver::start(const std::string& text) {
+void SceneDriver::start(const std::string& text, RUV::ILoading* loading) {
     line_ = line(text);
     RUV::IGameItem::StartArgs args;
     args.main = line_.get("RunAdventure");
     args.interface = "ui";
     args.line = &line_;
-    args.ownLoading = &RUV::Loading::BlankScreen();
-    args.nextLoading = &RUV::Loading::BlankScreen();
+    args.ownLoading = loading ? loading : &RUV::Loading::BlankScreen();
+    args.nextLoading = args.ownLoading;
     Kest3::ResetInputForTesting();
     scene_.start(args);
     runUntil([this] { return scene_.state() == RUV::SceneState::Play || scene_.isFinished(); });

@@ -47,9 +47,9 @@ class SceneDriver {
 public:
     explicit SceneDriver(RUV::Adventure& scene) : scene_(scene) {}
 
-    // Starts the scene on `text` with the interface data/ui and the blank loading screens, and runs
-    // frames until it plays.
-    void start(const std::string& text);
+    // Starts the scene on `text` with the interface data/ui and the blank loading screens (or `loading`
+    // in both places), and runs frames until it plays.
+    void start(const std::string& text, RUV::ILoading* loading = nullptr);
     void frame();
     // Runs frames until every loaded object's picture is ready.
     void waitForPictures();
