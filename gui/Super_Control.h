@@ -27,9 +27,9 @@ using ListSelection = std::vector<std::pair<std::string, std::string>>;
 // that does the work, and the positions of its links in the manager's command text.
 class Super_Control {
 public:
-    // Base of every control kind. The virtual operations below stand in this order on purpose: the
-    // kinds are written against it and the registry's prototypes make their copies through
-    // `newInstance`. The base versions do nothing and read as false, 0 or empty.
+    // Base of every control kind. The registry keeps one prototype per kind and makes each control
+    // from it through `newInstance`. A kind overrides only what it does; the base versions do nothing
+    // and read as false, 0 or empty.
     class Sub_Controll {
     public:
         virtual ~Sub_Controll();
