@@ -186,7 +186,7 @@ const Case kCases[] = {
 
 // One process for the whole table: the demo is built once and each case works on its own copy.
 TEST(CheckTable, EachPlantedMistakeGivesExactlyItsLine) {
-    ASSERT_FALSE(BuiltDemo().empty()) << "the demo builder failed";
+    ASSERT_FALSE(BuiltDemo().empty()) << "the build wrote no demo";
     const std::vector<std::string> baseline = FindingLines(BuiltDemo());
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

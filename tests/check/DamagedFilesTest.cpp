@@ -36,7 +36,7 @@ const char* damageName(Damage damage) {
 }
 
 TEST(DamagedFiles, EachGivesALineAndNoCrash) {
-    ASSERT_FALSE(BuiltDemo().empty()) << "the demo builder failed";
+    ASSERT_FALSE(BuiltDemo().empty()) << "the build wrote no demo";
     const std::vector<std::string> baseline = FindingLines(BuiltDemo());
     for (const char* file : kFiles) {
         for (Damage damage : {Damage::Truncated, Damage::Flipped, Damage::Emptied}) {

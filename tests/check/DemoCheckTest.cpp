@@ -10,7 +10,7 @@ namespace qfcheck {
 namespace {
 
 TEST(DemoCheck, HasNoProblems) {
-    ASSERT_FALSE(BuiltDemo().empty()) << "the demo builder failed";
+    ASSERT_FALSE(BuiltDemo().empty()) << "the build wrote no demo";
     const QuenfoldCheck::CheckResult result = QuenfoldCheck::CheckGame(BuiltDemo());
     std::string problems;
     for (const QuenfoldCheck::Finding& finding : result.report.findings()) {

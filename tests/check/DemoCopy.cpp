@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 
 #include "check/Checker.h"
@@ -24,18 +23,14 @@ std::string toUtf16(std::string_view ascii) {
 } // namespace
 
 const std::string& BuiltDemo() {
-    static std::unique_ptr<qftest::TempDir> dir;
-    static std::string path;
-    if (!dir) {
-        dir = std::make_unique<qftest::TempDir>();
-        if (qftest::copyBuiltDemo(dir->path()).empty()) path = dir->str();
-    }
+    static const std::string path = [] {
+        const std::filesystem::path dir = qftest::builtDemoDir();
+        return std::filesystem::is_regular_file(dir / "Data" / "lang.txt") ? dir.string() : std::string();
+    }();
     return path;
 }
 
-void CopyDemo(const qftest::TempDir& dir) {
-    std::filesystem::copy(BuiltDemo(), dir.path(), std::filesystem::copy_options::recursive);
-}
+void CopyDemo(const qftest::TempDir& dir) { qftest::copyBuiltDemo(dir.path()); }
 
 std::vector<std::string> FindingLines(const std::string& dir) {
     std::vector<std::string> lines;

@@ -1,5 +1,5 @@
 #pragma once
-// The demo game as the build wrote it, copied once per test process, and copies of it to plant
+// The demo game as the build wrote it, which the checks only read, and copies of it to plant
 // mistakes in.
 #include <string>
 #include <string_view>
@@ -9,7 +9,8 @@
 
 namespace qfcheck {
 
-// A copy of the built demo (made on first use); empty when there was none to copy.
+// The build's demo folder; empty when the build wrote none. Read it, never change it: every test
+// copies from it.
 const std::string& BuiltDemo();
 // A fresh copy of the demo in `dir`.
 void CopyDemo(const qftest::TempDir& dir);
