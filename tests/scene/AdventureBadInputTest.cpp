@@ -2,6 +2,9 @@
 // allows it.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "SceneFixture.h"
 #include "game/scene/Adventure.h"
 #include "support/CaptureStdout.h"
@@ -72,6 +75,49 @@ TEST_F(AdventureBadInput, KeysWithoutValuesDoNothingHarmful) {
     driver.playUntilSettled(5);
     EXPECT_EQ(scene.currentScreen(), 0);
     EXPECT_TRUE(findEverythingAndFinish());
+}
+
+// Actions that unlock each other re-arm one another for ever; the chain stops at its bound with one
+// console line, and the scene plays on to its end.
+TEST_F(AdventureBadInput, ActionsThatTriggerEachOtherStopAtTheBoundAndTheScenePlaysOn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> layers;
+        bool byClick;  // the chain starts with a click on the first layer, else as the scene loads
+    };
+    const Case cases[] = {
+        {"self", {"<actions=again start=now unlock=again>"}, false},
+        {"pair", {"<object=lever unlock=ping>", "<actions=ping locked start=now unlock=pong>",
+                  "<actions=pong locked start=now unlock=ping>"}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ArtFolder f(1024, 768);
+        f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));
+        for (std::size_t i = 0; i < c.layers.size(); ++i)
+            f.addLayer("l" + std::to_string(i) + ".png", c.layers[i], 20, 100, solid(60, 60, kRed));
+        f.addLayer("coin.png", "<tofind=coin>", 380, 100, solid(60, 60, kRed));
+        f.addLayer("end.png", "<actions=end start=all_collected endscene>", 0, 0, solid(1, 1, 0));
+        writeFolder(f, std::string("data/bad/loop_") + c.name);
+        std::string text = startCapturing(std::string("<RunAdventure=bad/loop_") + c.name + ">");
+        if (c.byClick) {
+            ASSERT_EQ(text.find("call each other in a loop"), std::string::npos);
+            qftest::CaptureStdout out;
+            driver.click(50, 130);
+            text = out.text();
+        }
+        const std::string stopped = " call each other in a loop; stopped\n";
+        const std::size_t at = text.find(stopped);
+        ASSERT_NE(at, std::string::npos) << text;
+        EXPECT_EQ(text.find(stopped, at + 1), std::string::npos) << "one line for the whole chain";
+        if (!c.byClick) {
+            EXPECT_NE(text.find("RunAdventure: actions of \"again\"" + stopped), std::string::npos);
+        }
+        EXPECT_EQ(scene.state(), SceneState::Play);
+        EXPECT_TRUE(findEverythingAndFinish());
+        qftest::CaptureStdout quiet;
+        scene.destroy();
+    }
 }
 
 TEST_F(AdventureBadInput, ALinkToAMissingScreenStaysAndSaysSo) {
