@@ -45,6 +45,10 @@ public:
     void activate(int index);
     // Moves up to `count` to-find objects from the random pool onto the to-find list.
     void addRandom(int count);
+    // Where the hint search draws its random numbers (0..32767): the game's own generator unless
+    // replaced, so that a test can feed the search draws it never accepts.
+    using RandomSource = std::function<int()>;
+    void setHintRandom(RandomSource source) { hintRandom_ = std::move(source); }
 
     SceneState state() const { return state_; }
     const std::string& name() const { return name_; }
@@ -149,6 +153,7 @@ private:
     int dragX_ = 0, dragY_ = 0, dragDistance_ = 0;
     XImageSet animations_;
     int hintTarget_ = -1, lastHintTarget_ = -1;
+    RandomSource hintRandom_;  // empty: Kest3::Rand
     bool endRequested_ = false;
 
     // Beyond the recorded fields: the scene's own language table (one table per user), the line the

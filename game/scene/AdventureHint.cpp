@@ -34,7 +34,7 @@ int Adventure::pickHintCandidate(const std::function<bool(const SceneObject&)>& 
         for (int i = 0; i < count; ++i) {
             if (i == lastHintTarget_ || !qualifies(*objects_[static_cast<std::size_t>(i)])) continue;
             if (firstCandidate < 0) firstCandidate = i;
-            if (Kest3::Rand() % oneIn == 0) return i;
+            if ((hintRandom_ ? hintRandom_() : Kest3::Rand()) % oneIn == 0) return i;
         }
         if (firstCandidate < 0) break;
     }

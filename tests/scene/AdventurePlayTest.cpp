@@ -347,4 +347,33 @@ TEST_F(AdventurePlay, AHintWithNothingLeftIsRefunded) {
     EXPECT_EQ(ui.hintCharge(), 50) << "the charge is spent; only the time the request took comes back";
 }
 
+// Each pass over the candidates accepts one by a random draw; a generator that never gives an
+// accepting draw would spin the frame for ever. The search gives up after its bound of passes and
+// takes the first candidate it saw.
+TEST_F(AdventurePlay, AHintSearchWhoseDrawsNeverAcceptEndsAfterItsBoundOnTheFirstCandidate) {
+    ArtFolder f(1024, 768);
+    f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));
+    f.addLayer("crab.png", "<tofind=crab>", 100, 100, solid(40, 40, kRed));
+    f.addLayer("star.png", "<tofind=star>", 400, 100, solid(40, 40, kRed));
+    writeFolder(f, "data/reef/rocks");
+    driver.start("<RunAdventure=reef/rocks>");
+    int draws = 0;
+    // 1 is never a multiple of 25 (nor of 5, the links' odds).
+    scene.setHintRandom([&draws] {
+        ++draws;
+        return 1;
+    });
+    RUV::SceneInterface& ui = scene.sceneInterface();
+    ui.setHint(100);
+    driver.click(kHintButtonX, kHintButtonY);
+    ASSERT_TRUE(ui.hintRequested());
+    driver.frame();
+    EXPECT_EQ(draws, 1000 * 2) << "a thousand passes over the two candidates";
+    // Both lie within the first screenful, so the pan to the pick ends in the same frame.
+    EXPECT_EQ(scene.state(), SceneState::Play);
+    EXPECT_FALSE(ui.hintRequested());
+    EXPECT_TRUE(object("crab").has(F::HintOnTop)) << "the hint is shown on the first candidate";
+    EXPECT_FALSE(object("star").has(F::HintOnTop));
+}
+
 } // namespace
