@@ -26,6 +26,7 @@ int ModuleReader::Open(std::unique_ptr<IFile> file) {
     position_ = 0;
     bufferStart_ = 0;
     bufferFill_ = 0;
+    ranPastEnd_ = false;
     return 0;
 }
 
@@ -59,8 +60,10 @@ uint32_t ModuleReader::ReadBlock(void* destination, uint32_t bytes) {
         done += n;
         position_ += n;
     }
-    if (done < bytes)
+    if (done < bytes) {
         std::memset(out + done, 0, bytes - done);
+        ranPastEnd_ = true;
+    }
     return done;
 }
 
@@ -84,6 +87,8 @@ uint32_t ModuleReader::Read32() {
 
 void ModuleReader::Seek(int64_t position) {
     position_ = std::max<int64_t>(position, 0);
+    if (position_ > size_)
+        ranPastEnd_ = true;
 }
 
 namespace {

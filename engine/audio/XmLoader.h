@@ -36,6 +36,9 @@ public:
     int64_t Tell() const { return position_; }
     int64_t Size() const { return size_; }
     int64_t Left() const { return size_ > position_ ? size_ - position_ : 0; }
+    // Some read or skip since Open went past the end (reads there give zeros): the file is shorter
+    // than its own structures say. Kept through Close, so it can be asked after a load.
+    bool RanPastEnd() const { return ranPastEnd_; }
 
 private:
     bool Refill();
@@ -45,6 +48,7 @@ private:
     int64_t position_ = 0;      // logical position
     int64_t bufferStart_ = 0;   // file offset of buffer_[0]
     uint32_t bufferFill_ = 0;
+    bool ranPastEnd_ = false;
     uint8_t buffer_[4096];
 };
 

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "DemoCopy.h"
+#include "content/XmWriter.h"
 #include "game/scene/InterfaceText.h"
 #include "text/BitmapFont.h"
 #include "ximage/ParamList.h"
@@ -48,6 +49,12 @@ int ToFindCell(const std::string& interfaceFolder) {
 void appendLayer(const std::string& dir, const std::string& line) {
     const std::string path = dir + "/Data/Lighthouse/layers_PK.txt";
     WriteText(path, ReadText(path) + line + "\n");
+}
+
+// Music from a tracker module, played after the storm's music stops.
+void plantModule(const std::string& dir, const std::string& bytes) {
+    WriteText(dir + "/Data/Music/gale.xm", bytes);
+    ASSERT_TRUE(ReplaceInFile(dir + "/Data/game.txt", "<StopMusic>", "<StopMusic>\n<RunMusic=gale.xm Instant>"));
 }
 
 struct Case {
@@ -98,6 +105,19 @@ const Case kCases[] = {
      [](const std::string&) {
          return std::vector<std::string>{"Data/pier_talk.txt:11: text `line3` is missing from [pier]",
                                          "Data/pier_talk.txt:11: warning: text `line3` has no voice `Data/Sounds/pier line3.ogg`"};
+     }},
+    {"portrait that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/game.txt", "Interface=Interface Chapter", "Interface=Interface Character=maren Chapter")); },
+     [](const std::string&) {
+         return std::vector<std::string>{"Data/game.txt:10: portrait `maren` is no portait layer of Data/Interface",
+                                         "Data/game.txt:10: portrait `maren` is no portait layer of Data/Interface_169"};
+     }},
+    {"speaker that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/Lighthouse/layers_PK.txt", "text=opened,keeper", "text=opened,keepr")); },
+     [](const std::string& d) {
+         const std::string place = "Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<object=keyhole");
+         return std::vector<std::string>{place + ": speaker `keepr` has no portait or person layer in Data/Interface",
+                                         place + ": speaker `keepr` has no portait or person layer in Data/Interface_169"};
      }},
     {"missing layer picture",
      [](const std::string& d) { std::filesystem::remove(d + "/Data/Lighthouse/shell.png"); },
@@ -176,6 +196,12 @@ const Case kCases[] = {
     {"damaged music",
      [](const std::string& d) { WriteText(d + "/Data/Music/harbour.ogg", ReadText(d + "/Data/Music/harbour.ogg").substr(0, 30)); },
      [](const std::string&) { return one("Data/Music/harbour.ogg: the sound does not decode"); }},
+    {"module music",
+     [](const std::string& d) { plantModule(d, qfcontent::encodeSmallXm()); },
+     [](const std::string&) { return std::vector<std::string>{}; }},
+    {"module cut short",
+     [](const std::string& d) { plantModule(d, qfcontent::encodeSmallXm().substr(0, 400)); },
+     [](const std::string&) { return one("Data/Music/gale.xm: the module does not load"); }},
     {"emptied font description",
      [](const std::string& d) { WriteText(d + "/Data/font.data", ""); },
      [](const std::string&) { return one("Data/font.data: the font description does not read"); }},

@@ -4,6 +4,7 @@
 
 #include "DemoCopy.h"
 #include "check/Checker.h"
+#include "content/XmWriter.h"
 #include "support/ChildProcess.h"
 
 namespace qfcheck {
@@ -13,6 +14,7 @@ const char* const kFiles[] = {
     "Data/lang.txt",          "Data/game.txt",         "Data/startup.txt",   "Data/pier_talk.txt",
     "Data/Lighthouse/layers_PK.txt", "Data/Pier/paths.txt", "Data/Lighthouse/shell.png", "Data/Music/harbour.ogg",
     "Data/Music/tide.wav",    "Data/font.data",        "Data/font.png",      "Kest3_Backup_Save.dat",
+    "Data/Music/gale.xm",
 };
 
 enum class Damage { Truncated, Flipped, Emptied };
@@ -43,8 +45,10 @@ TEST(DamagedFiles, EachGivesALineAndNoCrash) {
             SCOPED_TRACE(std::string(file) + " " + damageName(damage));
             qftest::TempDir dir;
             CopyDemo(dir);
-            // The demo has no save file; a valid one is damaged like the rest.
+            // The demo has no save file and no module music; valid ones are damaged like the rest.
             WriteText(dir.str() + "/Kest3_Backup_Save.dat", std::string(92, '\0'));
+            WriteText(dir.str() + "/Data/Music/gale.xm", qfcontent::encodeSmallXm());
+            ASSERT_TRUE(ReplaceInFile(dir.str() + "/Data/game.txt", "<StopMusic>", "<StopMusic>\n<RunMusic=gale.xm Instant>"));
             const std::string path = dir.str() + "/" + file;
             WriteText(path, damaged(ReadText(path), damage));
 

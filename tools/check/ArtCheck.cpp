@@ -66,7 +66,7 @@ std::optional<std::string> CheckArtFolder(Context& context, const std::string& f
 }
 
 void CheckScene(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
-                const std::string& commentsSection) {
+                const std::string& commentsSection, const std::optional<std::string>& interfaceFolder) {
     struct Use {
         std::string item;
         Where where;
@@ -101,8 +101,12 @@ void CheckScene(Context& context, const std::vector<std::string>& realScreens, c
             if (role.kind == 1)
                 for (std::size_t u = 0; !params.get("use", u).empty(); ++u) uses.push_back({params.get("use", u), where});
             for (const char* key : {"text", "textlock", "textlocked"})
-                for (std::size_t v = 0; !params.get(key, v).empty(); v += 2)
+                for (std::size_t v = 0; !params.get(key, v).empty(); v += 2) {
                     context.needText(commentsSection, params.get(key, v), where);
+                    if (interfaceFolder) CheckSpeaker(context, *interfaceFolder, params.get(key, v + 1), where);
+                }
+            if (interfaceFolder && params.has("setportait"))
+                CheckPortrait(context, *interfaceFolder, params.get("setportait"), where);
             if (role.kind == 5 && params.has("target")) {
                 const std::string target = folded(RUV::WithDataPrefix(params.get("target")));
                 bool known = false;

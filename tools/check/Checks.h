@@ -24,9 +24,14 @@ void CheckStoryFile(Context& context, const std::string& path, bool requireSteps
 
 // An art folder of any role: its lists and the pictures of its shown layers. The real folder, or none.
 std::optional<std::string> CheckArtFolder(Context& context, const std::string& folder, const Where& where);
-// The screens of one hidden-object scene with its language sections.
+// The screens of one hidden-object scene with its language sections; the speakers and portraits its
+// lines name against the interface folder, when it has one.
 void CheckScene(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
-                const std::string& commentsSection);
+                const std::string& commentsSection, const std::optional<std::string>& interfaceFolder);
+// A portrait a line brings up by name (a step's "Character", a scene's "setportait") against the
+// interface's portrait layers; a speaker of a queued text line against its portraits and persons.
+void CheckPortrait(Context& context, const std::string& interfaceFolder, const std::string& name, const Where& where);
+void CheckSpeaker(Context& context, const std::string& interfaceFolder, const std::string& name, const Where& where);
 // Each thing to find against the width the interface's to-find list or grid gives its name, measured
 // with the game's font and layout code.
 void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,

@@ -4,7 +4,9 @@
 #include <vector>
 
 #include "check/Context.h"
+#include "engine/audio/ModuleOutput.h"
 #include "engine/audio/SoundLoader.h"
+#include "engine/audio/XmLoader.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/ImageDecode.h"
 #include "game/SaveFile.h"
@@ -50,7 +52,59 @@ bool containerComplete(const std::string& bytes) {
     return true;
 }
 
+// Takes the module's samples without a sound device; each is decoded as the device's buffer would be.
+class SampleCounter final : public Kest3::IModuleOutput {
+public:
+    void PlaySample(int, int, uint32_t) override {}
+    void Stop(int) override {}
+    void SetVolume(int, int) override {}
+    void SetPan(int, int) override {}
+    bool IsActive(int) override { return false; }
+    void SetFrequency(int, int) override {}
+    int CreateSample(Kest3::BasicSoundLoader& decoder, uint32_t, bool) override {
+        if (samples_ >= Kest3::kModuleSamples) return -1;
+        std::vector<uint8_t> pcm(1 << 14);
+        while (decoder.ReadConverted(pcm.data(), int64_t(pcm.size()) / 2, Kest3::SampleS16LE) > 0) {
+        }
+        return samples_++;
+    }
+    void FreeSample(int) override {}
+    void StopAll() override {}
+    void SetTickPeriod(uint32_t micros) override { period_ = micros; }
+    uint32_t TickPeriod() override { return period_; }
+
+private:
+    int samples_ = 0;
+    uint32_t period_ = 0;
+};
+
+// Mirrors the game's music: only the exact lower-case ending goes to the module player.
+bool isModule(const std::string& path) {
+    return path.size() > 3 && path.compare(path.size() - 3, 3, ".xm") == 0;
+}
+
+bool checkModule(Context& context, const std::string& path, const Where& where) {
+    std::optional<std::string> real = context.need(path, where, "music");
+    if (!real) return false;
+    if (!context.firstVisit("module:" + *real)) return !context.visited.count("module damaged:" + *real);
+    context.report.checked(*real);
+    Kest3::ModuleReader reader;
+    SampleCounter output;
+    auto module = std::make_unique<Kest3::XmModule>();
+    const bool opened = reader.Open(context.lookup.absolute(*real)) == 0;
+    const bool usable = opened && Kest3::LoadXmModule(reader, *module, &output) == Kest3::XmOk && !reader.RanPastEnd();
+    if (!usable) {
+        context.firstVisit("module damaged:" + *real);
+        context.report.problem("media", *real, "", "the module does not load");
+    }
+    return usable;
+}
+
 } // namespace
+
+bool CheckMusic(Context& context, const std::string& path, const Where& where) {
+    return isModule(path) ? checkModule(context, path, where) : CheckSound(context, path, where);
+}
 
 bool CheckPicture(Context& context, const std::string& path, const Where& where) {
     std::optional<std::string> real = context.need(path, where, "picture");

@@ -10,6 +10,9 @@ struct Where;
 // Each reports a missing file at `where` and a damaged one against the file itself. True when usable.
 bool CheckPicture(Context& context, const std::string& path, const Where& where);
 bool CheckSound(Context& context, const std::string& path, const Where& where);
+// Music as the game plays it: a name ending in ".xm" through the module player's reader, anything
+// else through the sound decoders.
+bool CheckMusic(Context& context, const std::string& path, const Where& where);
 // `folder` holds font.png and font.data.
 void CheckFont(Context& context, const std::string& folder, const Where& where);
 // The save file beside the game, when there is one.

@@ -90,6 +90,7 @@ std::optional<std::string> checkInterface(Context& context, const ParamList& lin
         const std::string section = RUV::PathBaseName(folder);
         for (const char* key : {"hint", "tofind_title", "inventory_title"}) context.useText(section, key);
         context.modelSection(section);
+        if (line.has("Character")) CheckPortrait(context, *real, line.get("Character"), where);
     }
     return real;
 }
@@ -108,9 +109,9 @@ void checkStep(Context& context, const std::string& step, const std::string& mai
         context.modelSection(lang);
         context.modelSection(comments);
         context.modelSection("inventory");
-        CheckScene(context, screens, lang, comments);
-        if (const std::optional<std::string> face = checkInterface(context, line, where))
-            CheckToFindLayout(context, screens, lang, *face);
+        const std::optional<std::string> face = checkInterface(context, line, where);
+        CheckScene(context, screens, lang, comments, face);
+        if (face) CheckToFindLayout(context, screens, lang, *face);
     } else if (step == "RunDialog") {
         const std::optional<std::string> folder = CheckArtFolder(context, RUV::WithDataPrefix(main), where);
         const std::string lang = line.get("Lang");
@@ -123,7 +124,7 @@ void checkStep(Context& context, const std::string& step, const std::string& mai
         CheckArtFolder(context, kUnprefixedMinigames.count(bare) ? main : RUV::WithDataPrefix(main), where);
         checkInterface(context, line, where);
     } else if (step == "RunMusic") {
-        CheckSound(context, "Data/Music/" + main, where);
+        CheckMusic(context, "Data/Music/" + main, where);
     } else if (step == "RunSound") {
         CheckSound(context, "Data/Sounds/" + RUV::WithDataPrefix(main) + ".ogg", where);
     } else if (step == "RunImage") {
