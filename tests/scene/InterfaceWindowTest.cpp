@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "InterfaceFixture.h"
+#include "content/ArtFolder.h"
+#include "content/Utf16Text.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Render.h"
@@ -280,6 +282,84 @@ TEST_F(InterfaceWindow, HelpPagesComeFromTheHelpSettings) {
     EXPECT_EQ(iface.helpPage(), 1);
     iface.setHelp("kurz", 2);
     EXPECT_EQ(iface.helpPage(), 1);
+}
+
+// A help book of three pages: the settings layer names the page count and the texts' key prefix, each
+// page has its own picture, and the paging buttons step through them within 1..3.
+TEST_F(InterfaceWindow, TheHelpBookShowsEachPagesPictureAndTextAsThePlayerPages) {
+    constexpr int pictureX = 140, pictureY = 140, textX = 200, textY = 300, textW = 400, textH = 60;
+    constexpr int openX = 800, openY = 10, nextX = 600, backX = 120, stepY = 450;
+    const qftest::Rgba pageColours[] = {{192, 32, 32}, {32, 192, 32}, {32, 32, 192}};
+    qfcontent::ArtFolder f(1024, 768);
+    f.addLayer("settings.png", "<pages=3 lang=guide help>", 0, 0, qfcontent::Image(1, 1));
+    f.addLayer("book.png", "<static=book help=fade>", 100, 100, qfcontent::Image(600, 420, 0xFF202020));
+    for (int page = 1; page <= 3; ++page)
+        f.addLayer("page" + std::to_string(page) + ".png", "<static help page=" + std::to_string(page) + ">", pictureX,
+                   pictureY, qfcontent::Image(40, 40, qfcontent::argb(255, pageColours[page - 1].r, pageColours[page - 1].g,
+                                                                     pageColours[page - 1].b)));
+    f.addLayer("text.png", "<textarea=helptext help>", textX, textY, qfcontent::Image(textW, textH));
+    f.addLayer("next.png", "<scroll=next_help help>", nextX, stepY, qfcontent::Image(60, 40, 0xFF808080));
+    f.addLayer("back.png", "<scroll=back_help help>", backX, stepY, qfcontent::Image(60, 40, 0xFF808080));
+    f.addLayer("open.png", "<button=help>", openX, openY, qfcontent::Image(40, 40, 0xFF808080));
+    ASSERT_TRUE(f.write(root.path() / "data" / "helpbook"));
+    // Texts of growing width, so the page shown can be told by how far its text reaches.
+    qfcontent::writeUtf16LeText(root.path() / "Data" / "lang.txt",
+                                "[help]\n<guide_1>AA^ <guide_2>AAAAAA^ <guide_3>AAAAAAAAAAAA^ <helptext_1>WRONG^\n"
+                                "[/help]\n");
+    // The game loads the "help" section once, at start-up.
+    RUV::LanguageTable& texts = RUV::GlobalLanguageTable();
+    texts.readFile();
+    texts.loadSection("help");
+    texts.releaseFile();
+    stopFakeClock();  // the reload stops every sound, which waits on the clock
+    {
+        qftest::CaptureStdout quiet;
+        iface.load("helpbook", "", u"", false, "", nullptr);
+    }
+    startFakeClock(200000);
+    waitForPictures();
+
+    // The rightmost column of the text box holding a white pixel, -1 for none.
+    const auto textReach = [&](const std::vector<uint32_t>& screen) {
+        int reach = -1;
+        for (int y = textY; y < textY + textH; ++y)
+            for (int x = textX; x < textX + textW; ++x)
+                if (qftest::near(screen, x, y, {255, 255, 255}, 60)) reach = std::max(reach, x);
+        return reach;
+    };
+    const auto pageShown = [&](const std::vector<uint32_t>& screen) {
+        for (int page = 1; page <= 3; ++page)
+            if (qftest::near(screen, pictureX + 20, pictureY + 20, pageColours[page - 1], 6)) return page;
+        return 0;
+    };
+
+    click(openX + 20, openY + 20);
+    settle();
+    auto screen = frame();
+    ASSERT_EQ(iface.paneState(SceneInterface::Help), RUV::InterfacePane::Shown);
+    EXPECT_EQ(pageShown(screen), 1);
+    int reach = textReach(screen);
+    EXPECT_GT(reach, textX) << "page 1 has its text";
+
+    // Next, next, next (refused at the last page), then back.
+    const struct Step {
+        int x;
+        int wantPage;
+    } steps[] = {{nextX, 2}, {nextX, 3}, {nextX, 3}, {backX, 2}};
+    std::vector<int> reaches = {reach};
+    for (const Step& step : steps) {
+        click(step.x + 30, stepY + 20);
+        settle();
+        screen = frame();
+        EXPECT_EQ(iface.helpPage(), step.wantPage);
+        EXPECT_EQ(pageShown(screen), step.wantPage) << "the page's own picture, and no other";
+        reaches.push_back(textReach(screen));
+    }
+    EXPECT_GT(reaches[1], reaches[0] + 10) << "page 2's text is longer than page 1's";
+    EXPECT_GT(reaches[2], reaches[1] + 10) << "page 3's text is longer than page 2's";
+    EXPECT_EQ(reaches[3], reaches[2]) << "no page past the last";
+    EXPECT_EQ(reaches[4], reaches[1]) << "back to page 2's text";
+    texts.unloadSection("help");
 }
 
 TEST_F(InterfaceWindow, EffectsAreCopiesOfTheNamedAnimation) {
