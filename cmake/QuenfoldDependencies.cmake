@@ -17,4 +17,7 @@ pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile vorbis ogg)
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc)
 # DevIL: IL and ILU only. ILUT would pull SDL 1.2 and Allegro into the process, so textures are uploaded by hand.
 pkg_check_modules(DEVIL REQUIRED IMPORTED_TARGET IL ILU)
+# libpng and libjpeg(-turbo) directly: their own interfaces decode PNG and JPEG faster than through DevIL.
+pkg_check_modules(LIBPNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)

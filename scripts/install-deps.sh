@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   libsdl2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libglx-mesa0
-  libdevil-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core libpng-dev
+  libdevil-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils mesa-utils libx11-dev
   dpkg-dev desktop-file-utils appstream

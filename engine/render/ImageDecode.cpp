@@ -10,6 +10,7 @@
 #include <limits>
 #include <mutex>
 
+#include "engine/render/CodecDecode.h"
 #include "engine/render/Jpga.h"
 
 namespace Kest3 {
@@ -80,23 +81,31 @@ void flipRows(std::vector<uint8_t>& pixels, int width, int height, int channels)
     }
 }
 
-// Decodes into `channels` bytes per pixel (4: RGBA, 1: luminance), rows from the top.
-bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, DecodedImage& out) {
-    ILenum type = IL_TYPE_UNKNOWN;
+enum class Codec { None, Png, Jpeg };
+
+// The codec the magic names, when the header's pixel size is one worth decoding.
+Codec acceptedCodec(const uint8_t* bytes, size_t size) {
     int width = 0, height = 0;
+    Codec codec = Codec::None;
     if (isPng(bytes, size)) {
-        type = IL_PNG;
-        if (size < 24) return false;
+        if (size < 24) return Codec::None;
+        codec = Codec::Png;
         width = int(std::min<uint32_t>(readBE32(bytes + 16), uint32_t(MaxImageSide) + 1));
         height = int(std::min<uint32_t>(readBE32(bytes + 20), uint32_t(MaxImageSide) + 1));
     } else if (isJpeg(bytes, size)) {
-        type = IL_JPG;
-        if (!jpegSize(bytes, size, width, height)) return false;
-    } else {
-        return false;
+        codec = Codec::Jpeg;
+        if (!jpegSize(bytes, size, width, height)) return Codec::None;
     }
-    if (!sizeAcceptable(width, height) || size > std::numeric_limits<ILuint>::max()) return false;
+    if (codec == Codec::None || !sizeAcceptable(width, height) || size > std::numeric_limits<ILuint>::max())
+        return Codec::None;
+    return codec;
+}
 
+// Decodes into `channels` bytes per pixel (4: RGBA, 1: luminance), rows from the top.
+bool decodeWithImageLibrary(Codec codec, const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
+    const ILenum type = codec == Codec::Png ? IL_PNG : IL_JPG;
+    const ILenum format = channels == 1 ? IL_LUMINANCE : IL_RGBA;
+    int width = 0, height = 0;
     // The image library's JPEG source spins forever when the decoder asks for bytes past the end of a
     // cut-off file. Behind the real bytes we put what a well-behaved source hands out at the end of
     // data: end-of-image markers, enough of them to outlast the longest segment a header can skip.
@@ -142,7 +151,21 @@ bool decode(const uint8_t* bytes, size_t size, ILenum format, int channels, Deco
     return ok;
 }
 
+bool decode(const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
+    const Codec codec = acceptedCodec(bytes, size);
+    if (codec == Codec::None) return false;
+    const bool direct = codec == Codec::Png ? DecodePngWithLibpng(bytes, size, channels, out)
+                                            : DecodeJpegWithLibjpeg(bytes, size, channels, out);
+    return direct || decodeWithImageLibrary(codec, bytes, size, channels, out);
+}
+
 } // namespace
+
+bool DecodeWithImageLibrary(const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
+    const Codec codec = acceptedCodec(bytes, size);
+    return codec != Codec::None && (channels == 4 || channels == 1) &&
+           decodeWithImageLibrary(codec, bytes, size, channels, out);
+}
 
 void StartImageLibrary() {
     std::lock_guard<std::recursive_timed_mutex> lock(imageLibraryMutex());
@@ -161,15 +184,15 @@ bool PeekImageSize(const uint8_t* bytes, size_t size, int& width, int& height) {
 }
 
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out) {
-    return decode(bytes, size, IL_RGBA, 4, out);
+    return decode(bytes, size, 4, out);
 }
 
 bool DecodeJpga(const uint8_t* bytes, size_t size, DecodedImage& out) {
     JpgaParts parts;
     if (!SplitJpga(bytes, size, parts)) return false;
-    if (!decode(parts.colour, parts.colourSize, IL_RGBA, 4, out)) return false;
+    if (!decode(parts.colour, parts.colourSize, 4, out)) return false;
     DecodedImage alpha;
-    if (parts.alpha && decode(parts.alpha, parts.alphaSize, IL_LUMINANCE, 1, alpha) &&
+    if (parts.alpha && decode(parts.alpha, parts.alphaSize, 1, alpha) &&
         alpha.width == out.width && alpha.height == out.height) {
         const size_t pixels = size_t(out.width) * size_t(out.height);
         for (size_t i = 0; i < pixels; ++i) out.rgba[i * 4 + 3] = alpha.rgba[i];

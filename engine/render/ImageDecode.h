@@ -1,6 +1,7 @@
 #pragma once
-// Decoding picture bytes through the image library. Every library call runs under one process-wide
-// lock (the library is not thread-safe). No OpenGL here: the device uploads the result.
+// Decoding picture bytes: PNG and JPEG through their own codecs where those give the image library's
+// bytes, everything else through the image library, whose every call runs under one process-wide lock
+// (it is not thread-safe). No OpenGL here: the device uploads the result.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,6 +24,9 @@ void StartImageLibrary();
 // PNG or JPEG bytes (the magic decides). False for anything else or anything undecodable. DDS files
 // never reach the library: its reader allocates whatever sizes a header claims; the device reads them.
 bool DecodeImage(const uint8_t* bytes, size_t size, DecodedImage& out);
+// The image library alone, without the codecs' own faster paths that DecodeImage tries first: what
+// those are held against. `channels` is 4 for RGBA or 1 for luminance.
+bool DecodeWithImageLibrary(const uint8_t* bytes, size_t size, int channels, DecodedImage& out);
 // The "jpga" container: the colour part, with the alpha part's luminance as alpha when it decodes to
 // the same size. False when the container or its colour part is unusable.
 bool DecodeJpga(const uint8_t* bytes, size_t size, DecodedImage& out);
