@@ -1,7 +1,6 @@
 #include "MenuStages.h"
 
 #include <cctype>
-#include <thread>
 
 #include "DemoFiles.h"
 #include "SaveFileBytes.h"
@@ -81,17 +80,26 @@ std::string failedLoads(const std::string& output, size_t from) {
     return problems;
 }
 
-// Waits until the screen shows: screens fade in and ignore clicks until they are shown.
+// Waits until the screen shows and has stopped fading: its pixels as expected, the same in two captures
+// in a row, since a press while a screen still fades in is not taken.
 std::string awaitScreen(Session& s, const MenuLayout& layout, const std::string& screen, int screenHeight = 768) {
     const std::vector<PixelExpectation> seen = screenShown(layout, screen, screenHeight);
+    std::vector<uint32_t> previous;
     return pollUntil(
         [&]() -> std::string {
             auto shot = s.window.capture();
             if (!shot) return "no screenshot\n";
-            for (const PixelExpectation& p : seen)
-                if (coloursClose(shot->pixel(p.x, p.y), p.rgb, p.tolerance) == p.differs)
+            std::vector<uint32_t> now;
+            for (const PixelExpectation& p : seen) {
+                now.push_back(shot->pixel(p.x, p.y));
+                if (coloursClose(now.back(), p.rgb, p.tolerance) == p.differs) {
+                    previous.clear();
                     return "the " + screen + " screen did not show (" + p.what + ")\n";
-            return {};
+                }
+            }
+            const bool steady = now == previous;
+            previous = std::move(now);
+            return steady ? std::string() : "the " + screen + " screen is still fading in\n";
         },
         10s);
 }
@@ -102,7 +110,6 @@ std::function<std::string(Session&)> applyShape(const MenuLayout& layout, const 
         if (std::string problem = clickControl(s, layout, "start", "options", "normal", height); !problem.empty())
             return problem;
         if (std::string problem = awaitScreen(s, layout, "options", height); !problem.empty()) return problem;
-        std::this_thread::sleep_for(300ms);  // the fade ends a little after the rims show
         if (std::string problem = clickControl(s, layout, "options", radio, "normal", height); !problem.empty())
             return problem;
         s.consoleMark = s.game.output().size();
@@ -170,7 +177,6 @@ std::vector<Stage> optionsStages(const MenuLayout& layout) {
     music.action = [&layout](Session& s) -> std::string {
         if (std::string problem = clickControl(s, layout, "start", "options"); !problem.empty()) return problem;
         if (std::string problem = awaitScreen(s, layout, "options"); !problem.empty()) return problem;
-        std::this_thread::sleep_for(300ms);
         auto knob = layout.control("options", "music", "slider");
         if (!knob) return std::string("the demo's music slider has no knob\n");
         size_t beforeDrag = s.game.output().size();
@@ -351,8 +357,8 @@ std::vector<Stage> newProfileStages(const MenuLayout& layout) {
     Stage created;
     created.name = "creating \"Tester\" opens the start screen and stores the profile";
     created.action = [&layout](Session& s) {
+        // The keys went out 80 ms apart and the click waits its own pause, so the box has every letter.
         if (!s.typeText("ester")) return std::string("xdotool could not type\n");
-        std::this_thread::sleep_for(300ms);
         return clickControl(s, layout, "new_profile", "ok");
     };
     created.pixels = screenShown(layout, "start");

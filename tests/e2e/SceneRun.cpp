@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 #include <vector>
 
 #include "LayerSpots.h"
@@ -41,11 +40,28 @@ std::string findAll(Session& s, const std::vector<LayerSpot>& targets) {
     return {};
 }
 
-std::string clickOne(Session& s, const std::vector<LayerSpot>& found, const std::string& what) {
+// Clicks the first of `found` at its middle. A click the game answers with a line of its own (a sound
+// played, a step started) waits for that line, so the next click goes to what the answer
+// showed; without one the caller waits for what comes next.
+std::string clickOne(Session& s, const std::vector<LayerSpot>& found, const std::string& what,
+                     const std::string& answer = {}) {
     if (found.empty()) return "the demo's layers have no " + what + "\n";
+    std::size_t from = s.game.output().size();
     if (!s.click(found.front().x(), found.front().y())) return "xdotool could not click " + what + "\n";
-    std::this_thread::sleep_for(700ms);
+    if (answer.empty()) return {};
+    if (std::string problem = waitForLine(s, answer, from, 10s); !problem.empty())
+        return "the game did not answer a click on " + what + ": " + problem;
     return {};
+}
+
+// Polls until no screenshot shows the layer's own colour at (dx, dy) any more: a pane has moved away.
+std::string awaitLayerGone(Session& s, const LayerSpot& layer, int dx, int dy, const std::string& what) {
+    return pollUntil(
+        [&]() {
+            const auto shot = s.window.capture();
+            return shot && !showsLayer(*shot, layer, dx, dy) ? std::string() : what + " is still to be seen\n";
+        },
+        10s);
 }
 
 // Waits until the scene has drawn its first frame and its fade-in is over.
@@ -53,8 +69,11 @@ std::string waitForScene(Session& s, std::size_t& from) {
     std::string problem = waitForLine(s, "____psdPath before totalscreens etc: Lighthouse", from, 60s);
     if (problem.empty()) problem = waitForLine(s, "\n Interface load took:", from, 30s);
     if (problem.empty()) problem = waitForLine(s, "\nActivate duration:", from, 30s);
-    if (problem.empty()) std::this_thread::sleep_for(1s);
-    return problem;
+    if (!problem.empty()) return problem;
+    // The coast is the cliff's backdrop: once its own colours show in open sky, the fade-in is over.
+    const std::vector<LayerSpot> coast = layerSpots(s.workDir / "Data" / "Lighthouse", "object", "coast");
+    if (coast.empty()) return "the cliff has no coast layer\n";
+    return awaitLayer(s, coast.front(), 700, 300, "the cliff after its fade-in", 20s);
 }
 
 // A pixel of a name drawn over the to-find bar: unlike the bar's own picture there. The bar lets a
@@ -108,7 +127,8 @@ std::string toFindTextsApart(Session& s) {
 std::string leaveDemoScene(Session& s, std::size_t from) {
     const std::filesystem::path data = s.workDir / "Data";
     if (std::string problem = waitForScene(s, from); !problem.empty()) return problem;
-    if (std::string problem = clickOne(s, layerSpots(data / "Interface", "textarea", "menu"), "the menu button");
+    if (std::string problem =
+            clickOne(s, layerSpots(data / "Interface", "textarea", "menu"), "the menu button", "sound tag:click\n");
         !problem.empty())
         return problem;
     // The answer counts only once the popup has faded in; a slow machine takes its time.
@@ -129,26 +149,30 @@ std::string playDemoScene(Session& s, std::size_t from) {
     const std::vector<LayerSpot> cliff = layerSpots(data / "Lighthouse", "tofind");
     if (cliff.size() < 6) return "the cliff has fewer than six things to find\n";
     if (!(problem = findAll(s, cliff)).empty()) return problem;
-    std::this_thread::sleep_for(500ms);
-    // The key went into the bag: take it to the keyhole; the keeper's line then waits to be closed.
+    // The key went into the bag as it was found: take it to the keyhole, which opens the door and brings
+    // up the keeper's line; the line waits to be closed.
     if (!(problem = clickOne(s, layerSpots(data / "Interface", "itemarea", "1"), "the first bag slot")).empty())
         return problem;
     if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "object", "keyhole"), "the keyhole")).empty())
         return problem;
-    if (!(problem = clickOne(s, layerSpots(data / "Interface", "hide", "dialog"), "the dialog's close button")).empty())
-        return problem;
+    const std::vector<LayerSpot> close = layerSpots(data / "Interface", "hide", "dialog");
+    if (close.empty()) return "the demo's layers have no dialog close button\n";
+    const int closeX = close.front().box.w / 2, closeY = close.front().box.h / 2;
+    if (!(problem = awaitLayer(s, close.front(), closeX, closeY, "the keeper's line", 15s)).empty()) return problem;
+    if (!(problem = clickOne(s, close, "the dialog's close button", "sound tag:click\n")).empty()) return problem;
+    if (!(problem = awaitLayerGone(s, close.front(), closeX, closeY, "the keeper's line")).empty()) return problem;
     if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "link", "stairs"), "the stairs")).empty())
         return problem;
     if (!(problem = waitForLine(s, "\n Activate 2 \n", from, 10s)).empty()) return "the stairs led nowhere: " + problem;
-    std::this_thread::sleep_for(1500ms);
+    const std::vector<LayerSpot> room = layerSpots(data / "Lamproom", "object", "room");
+    if (room.empty()) return "the lamp room has no room layer\n";
+    if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room", 20s)).empty()) return problem;
     if (!(problem = toFindTextsApart(s)).empty()) return "in the lamp room: " + problem;
 
     // The chest's gem lock runs inside the scene, which is there again once the lock has opened.
     if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "chest"), "the chest")).empty()) return problem;
     if (!(problem = playCodeBoard(s, data / "mg_chest")).empty()) return "the chest's lock: " + problem;
     if (!(problem = waitForLine(s, "[DESTROY] destroying group: data/mg_chest\n", from, 20s)).empty()) return problem;
-    const std::vector<LayerSpot> room = layerSpots(data / "Lamproom", "object", "room");
-    if (room.empty()) return "the lamp room has no room layer\n";
     if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the chest", 20s)).empty()) return problem;
     // So does the grille behind the vent.
     if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "vent"), "the vent")).empty()) return problem;
