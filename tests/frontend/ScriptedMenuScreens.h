@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ public:
     // by the front end's steps after the manager's update and by the next update's earlier steps.
     void update(int, int, bool) override {
         ++managerUpdates;
+        if (onUpdate) onUpdate();
         for (auto& entry : controls) {
             entry.second.clicked = entry.second.clickNext;
             entry.second.clickNext = false;
@@ -58,6 +60,9 @@ public:
     std::vector<std::string> screenChanges;
     int reloads = 0;
     int managerUpdates = 0;
+    // Runs in every manager update, as the controls of a real screen do (a focused text box reads
+    // the typed characters there).
+    std::function<void()> onUpdate;
     int state = Shown;
 
 private:

@@ -51,4 +51,13 @@ void pressKey(int code, bool down) {
     Kest3::UpdateInput(~0ull);
 }
 
+void typeCharacter(char16_t character) {
+    Kest3::DeviceEvent e;
+    e.time = Kest3::TimeMicros();
+    e.kind = Kest3::DeviceCharacter;
+    e.x = character;
+    Kest3::QueueDeviceEvent(e);
+    Kest3::UpdateInput(~0ull);
+}
+
 } // namespace qftest

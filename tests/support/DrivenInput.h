@@ -15,5 +15,7 @@ void stopFakeClock();
 void pointerAt(int x, int y, bool down);
 // One input update with an engine key code pressed or released.
 void pressKey(int code, bool down);
+// One input update with a typed character queued.
+void typeCharacter(char16_t character);
 
 } // namespace qftest
