@@ -3,6 +3,7 @@
 // (heard at OpenAL Soft's wave-file output).
 #include "FrontEndFixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 

@@ -2,6 +2,7 @@
 // the engine's input pipeline, judged by its state and by the pixels it draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>

@@ -2,6 +2,7 @@
 // frame, its spoken line on screen, and the scene plays on once it has faded out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
