@@ -82,11 +82,18 @@ std::vector<const std::string*> everyDemoPng() {
 }
 
 void DemoPngs_ImageLibrary(benchmark::State& state) { decodeAll(state, everyDemoPng(), Kest3::DecodeWithImageLibrary); }
-void DemoPngs_Libpng(benchmark::State& state) { decodeAll(state, everyDemoPng(), Kest3::DecodePngWithLibpng); }
+bool libpng(const uint8_t* bytes, size_t size, int channels, Kest3::DecodedImage& out) {
+    return Kest3::DecodePngWithLibpng(bytes, size, channels, out) == Kest3::CodecVerdict::Decoded;
+}
+bool libjpeg(const uint8_t* bytes, size_t size, int channels, Kest3::DecodedImage& out) {
+    return Kest3::DecodeJpegWithLibjpeg(bytes, size, channels, out) == Kest3::CodecVerdict::Decoded;
+}
+
+void DemoPngs_Libpng(benchmark::State& state) { decodeAll(state, everyDemoPng(), libpng); }
 void LargestPng_ImageLibrary(benchmark::State& state) { decodeAll(state, {&largestPng}, Kest3::DecodeWithImageLibrary); }
-void LargestPng_Libpng(benchmark::State& state) { decodeAll(state, {&largestPng}, Kest3::DecodePngWithLibpng); }
+void LargestPng_Libpng(benchmark::State& state) { decodeAll(state, {&largestPng}, libpng); }
 void LargestJpeg_ImageLibrary(benchmark::State& state) { decodeAll(state, {&largestAsJpeg}, Kest3::DecodeWithImageLibrary); }
-void LargestJpeg_Libjpeg(benchmark::State& state) { decodeAll(state, {&largestAsJpeg}, Kest3::DecodeJpegWithLibjpeg); }
+void LargestJpeg_Libjpeg(benchmark::State& state) { decodeAll(state, {&largestAsJpeg}, libjpeg); }
 
 // Medians of three: the other runs on the machine shift single ones.
 #define QF_DECODE_BENCH(name) BENCHMARK(name)->Unit(benchmark::kMillisecond)->MinTime(1.0)->Repetitions(3)->ReportAggregatesOnly(true)

@@ -1,5 +1,5 @@
-// Picture bytes through the decoding path a texture load takes: "jpga" or the image library, then the
-// padding and scaling to powers of two.
+// Picture bytes through the decoding path a texture load takes: "jpga", libpng or libjpeg directly, or the
+// image library behind them, then the padding and scaling to powers of two.
 #include <cstddef>
 #include <cstdint>
 

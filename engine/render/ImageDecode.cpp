@@ -154,9 +154,10 @@ bool decodeWithImageLibrary(Codec codec, const uint8_t* bytes, size_t size, int 
 bool decode(const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
     const Codec codec = acceptedCodec(bytes, size);
     if (codec == Codec::None) return false;
-    const bool direct = codec == Codec::Png ? DecodePngWithLibpng(bytes, size, channels, out)
-                                            : DecodeJpegWithLibjpeg(bytes, size, channels, out);
-    return direct || decodeWithImageLibrary(codec, bytes, size, channels, out);
+    const CodecVerdict verdict = codec == Codec::Png ? DecodePngWithLibpng(bytes, size, channels, out)
+                                                     : DecodeJpegWithLibjpeg(bytes, size, channels, out);
+    if (verdict == CodecVerdict::LeftToImageLibrary) return decodeWithImageLibrary(codec, bytes, size, channels, out);
+    return verdict == CodecVerdict::Decoded;
 }
 
 } // namespace

@@ -56,47 +56,50 @@ bool chooseTransforms(png_structp png, png_infop info, int channels) {
 }
 
 // Runs between setjmp and the codec's longjmp: only plain values live here, so nothing is skipped.
-bool decodeRows(PngReader& reader, PngSource& source, int channels, std::vector<uint8_t>& pixels,
-                std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height) {
+CodecVerdict decodeRows(PngReader& reader, PngSource& source, int channels, std::vector<uint8_t>& pixels,
+                        std::vector<png_bytep>& rows, png_uint_32& width, png_uint_32& height) {
     png_structp png = reader.png;
     png_infop info = reader.info;
-    if (setjmp(png_jmpbuf(png))) return false;
+    if (setjmp(png_jmpbuf(png))) return CodecVerdict::Broken;
     png_set_read_fn(png, &source, readFromMemory);
     png_read_info(png, info);
     width = png_get_image_width(png, info);
     height = png_get_image_height(png, info);
     if (width < 1 || height < 1 || width > png_uint_32(MaxImageSide) || height > png_uint_32(MaxImageSide) ||
-        int64_t(width) * int64_t(height) > MaxImagePixels || !chooseTransforms(png, info, channels))
-        return false;
+        int64_t(width) * int64_t(height) > MaxImagePixels)
+        return CodecVerdict::Broken;
+    if (!chooseTransforms(png, info, channels)) return CodecVerdict::LeftToImageLibrary;
     png_read_update_info(png, info);
     const size_t pitch = size_t(width) * size_t(channels);
-    if (png_get_rowbytes(png, info) != pitch || png_get_bit_depth(png, info) != 8) return false;
+    if (png_get_rowbytes(png, info) != pitch || png_get_bit_depth(png, info) != 8) return CodecVerdict::LeftToImageLibrary;
     pixels.resize(pitch * height);
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = pixels.data() + pitch * y;
+    // The chunks after the picture are not read: the image library takes a file whose end is cut off
+    // once the picture itself is whole.
     png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    return !source.warned;
+    return source.warned ? CodecVerdict::LeftToImageLibrary : CodecVerdict::Decoded;
 }
 
 } // namespace
 
-bool DecodePngWithLibpng(const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
-    if (channels != 4 && channels != 1) return false;
+CodecVerdict DecodePngWithLibpng(const uint8_t* bytes, size_t size, int channels, DecodedImage& out) {
+    if (channels != 4 && channels != 1) return CodecVerdict::LeftToImageLibrary;
     PngSource source{bytes, size, 0, false};
     PngReader reader;
     reader.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, failOnError, noteWarning);
-    if (!reader.png) return false;
+    if (!reader.png) return CodecVerdict::LeftToImageLibrary;
     reader.info = png_create_info_struct(reader.png);
-    if (!reader.info) return false;
+    if (!reader.info) return CodecVerdict::LeftToImageLibrary;
     std::vector<uint8_t> pixels;
     std::vector<png_bytep> rows;
     png_uint_32 width = 0, height = 0;
-    if (!decodeRows(reader, source, channels, pixels, rows, width, height)) return false;
+    const CodecVerdict verdict = decodeRows(reader, source, channels, pixels, rows, width, height);
+    if (verdict != CodecVerdict::Decoded) return verdict;
     out.width = int(width);
     out.height = int(height);
     out.rgba = std::move(pixels);
-    return true;
+    return CodecVerdict::Decoded;
 }
 
 } // namespace Kest3

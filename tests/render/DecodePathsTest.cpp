@@ -71,7 +71,7 @@ std::vector<Fixture> goodPictures() {
 
 bool isPng(const std::string& bytes) { return bytes.size() > 1 && bytes[1] == 'P'; }
 
-bool decodeWithCodec(const std::string& bytes, int channels, Kest3::DecodedImage& out) {
+Kest3::CodecVerdict decodeWithCodec(const std::string& bytes, int channels, Kest3::DecodedImage& out) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
     return isPng(bytes) ? Kest3::DecodePngWithLibpng(data, bytes.size(), channels, out)
                         : Kest3::DecodeJpegWithLibjpeg(data, bytes.size(), channels, out);
@@ -99,7 +99,7 @@ TEST(DecodePaths, CodecsGiveTheImageLibrarysRgbaBytes) {
         ASSERT_FALSE(picture.bytes.empty());
         Kest3::DecodedImage codec, library;
         ASSERT_TRUE(decodeWithImageLibrary(picture.bytes, 4, library));
-        ASSERT_TRUE(decodeWithCodec(picture.bytes, 4, codec)) << "the codec refused a clean file";
+        ASSERT_EQ(decodeWithCodec(picture.bytes, 4, codec), Kest3::CodecVerdict::Decoded) << "the codec left a clean file";
         expectSame(codec, library);
         Kest3::DecodedImage chosen;
         ASSERT_TRUE(Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(picture.bytes.data()), picture.bytes.size(), chosen));
@@ -116,7 +116,8 @@ TEST(DecodePaths, LuminanceComesFromGreyFilesOnly) {
         const bool grey = name.find("grey") != std::string::npos && name.find("alpha") == std::string::npos;
         Kest3::DecodedImage codec, library;
         ASSERT_TRUE(decodeWithImageLibrary(picture.bytes, 1, library));
-        ASSERT_EQ(decodeWithCodec(picture.bytes, 1, codec), grey);
+        ASSERT_EQ(decodeWithCodec(picture.bytes, 1, codec),
+                  grey ? Kest3::CodecVerdict::Decoded : Kest3::CodecVerdict::LeftToImageLibrary);
         if (grey) expectSame(codec, library);
     }
 }
@@ -146,9 +147,26 @@ TEST(DecodePaths, BadFilesGetTheImageLibrarysVerdict) {
         SCOPED_TRACE(bad.name);
         Kest3::DecodedImage chosen, library;
         const bool decoded = Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(bad.bytes.data()), bad.bytes.size(), chosen);
-        ASSERT_EQ(decoded, decodeWithImageLibrary(bad.bytes, 4, library));
-        if (decoded) expectSame(chosen, library);
+        EXPECT_EQ(decoded, decodeWithImageLibrary(bad.bytes, 4, library));
+        if (decoded && !library.rgba.empty()) expectSame(chosen, library);
     }
+}
+
+// A palette PNG whose transparency chunk claims half a megabyte in a file of 164 bytes: the image
+// library's reader never came back from it. Found by the decoding fuzzer.
+TEST(DecodePaths, ChunkLongerThanTheFileIsRefused) {
+    const uint8_t png[] = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00,
+        0x09, 0x00, 0x00, 0x00, 0x07, 0x08, 0x03, 0x00, 0x00, 0x01, 0x9a, 0x42, 0xa7, 0xc4, 0x00, 0x00, 0x00, 0x18, 0x50,
+        0x4c, 0x54, 0x45, 0xc8, 0x00, 0x00, 0xb4, 0x09, 0x1f, 0xa0, 0x12, 0x3e, 0x8c, 0x1b, 0x5d, 0x78, 0x24, 0x7c, 0x64,
+        0x2d, 0x9b, 0x50, 0x36, 0xba, 0x3c, 0x3f, 0xd9, 0x9a, 0x19, 0x70, 0xf2, 0x00, 0x08, 0x00, 0x00, 0x74, 0x52, 0x4e,
+        0x53, 0x00, 0x1e, 0x3c, 0x5a, 0x78, 0x96, 0xb4, 0xd2, 0x3e, 0x7c, 0x31, 0xfb, 0x00, 0x00, 0x00, 0x33, 0x49, 0x44,
+        0x41, 0x54, 0x08, 0x99, 0x1d, 0xca, 0xc1, 0x0d, 0x00, 0x30, 0x08, 0xc3, 0x40, 0x93, 0x51, 0xd8, 0x7f, 0xe3, 0x46,
+        0x7c, 0xfc, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x0d, 0xf7, 0x1b, 0x66, 0x29, 0x85, 0xe4, 0x03, 0x62,
+        0x7b, 0x48, 0x95, 0x64, 0x77, 0xec, 0xfa, 0x26, 0x7a, 0xdd, 0xec, 0x1f, 0x1e, 0xc6, 0x00, 0xe6, 0x81, 0xfd, 0x31,
+        0x97, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    Kest3::DecodedImage image;
+    EXPECT_FALSE(Kest3::DecodeImage(png, sizeof png, image));
 }
 
 } // namespace
