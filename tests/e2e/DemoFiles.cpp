@@ -38,7 +38,22 @@ struct DecodedPng {
     std::filesystem::file_time_type written;
     int width = 0, height = 0;
     std::vector<uint8_t> rgb;  // empty when the file could not be read
+    std::vector<uint8_t> alpha;
 };
+
+// Reads the whole picture in `format` into `pixels`; false when libpng cannot.
+bool readPng(const std::filesystem::path& path, png_uint_32 format, std::vector<uint8_t>& pixels, int& width,
+             int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = format;
+    pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return false;
+    width = int(image.width);
+    height = int(image.height);
+    return true;
+}
 
 // A picture is decoded once and kept while its file stays as it was: the playthrough looks up
 // thousands of pixels of the same few layers, and decoding per pixel cost it minutes.
@@ -50,16 +65,19 @@ const DecodedPng& decodedPng(const std::filesystem::path& path) {
     std::lock_guard lock(guard);
     DecodedPng& entry = decoded[path];
     if (!entry.rgb.empty() && entry.written == written) return entry;
-    entry = DecodedPng{written, 0, 0, {}};
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (error || !png_image_begin_read_from_file(&image, path.c_str())) return entry;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return entry;
-    entry.width = int(image.width);
-    entry.height = int(image.height);
-    entry.rgb = std::move(pixels);
+    entry = DecodedPng{written, 0, 0, {}, {}};
+    // The colours as libpng gives them without their alpha, as the checks have always compared them;
+    // the alpha apart, for checks that must know where a picture lets what is beneath show through.
+    std::vector<uint8_t> rgb, grey;
+    int width = 0, height = 0;
+    if (error || !readPng(path, PNG_FORMAT_RGB, rgb, width, height) ||
+        !readPng(path, PNG_FORMAT_GA, grey, width, height))
+        return entry;
+    entry.width = width;
+    entry.height = height;
+    entry.rgb = std::move(rgb);
+    entry.alpha.resize(grey.size() / 2);
+    for (std::size_t i = 0; i < entry.alpha.size(); ++i) entry.alpha[i] = grey[i * 2 + 1];
     return entry;
 }
 
@@ -70,6 +88,12 @@ std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y
     if (image.rgb.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return std::nullopt;
     const uint8_t* p = &image.rgb[(size_t(y) * size_t(image.width) + size_t(x)) * 3];
     return (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+}
+
+std::optional<uint8_t> pngAlpha(const std::filesystem::path& path, int x, int y) {
+    const DecodedPng& image = decodedPng(path);
+    if (image.alpha.empty() || x < 0 || y < 0 || x >= image.width || y >= image.height) return std::nullopt;
+    return image.alpha[size_t(y) * size_t(image.width) + size_t(x)];
 }
 
 std::optional<std::pair<int, int>> pngSize(const std::string& bytes) {

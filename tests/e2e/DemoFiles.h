@@ -15,6 +15,8 @@ std::optional<std::string> buildDemo(const std::filesystem::path& dir, std::stri
 std::string readBytes(const std::filesystem::path& path);
 // The colour of one pixel of a PNG file, 0xRRGGBB; none when unreadable or outside the picture.
 std::optional<uint32_t> pngPixel(const std::filesystem::path& path, int x, int y);
+// The opacity (0 to 255) of one pixel of a PNG file; none when unreadable or outside the picture.
+std::optional<uint8_t> pngAlpha(const std::filesystem::path& path, int x, int y);
 // Width and height from a PNG's signature and IHDR chunk.
 std::optional<std::pair<int, int>> pngSize(const std::string& bytes);
 // The 16-bit units after a little-endian byte-order mark; none without the mark or with an odd length.

@@ -7,18 +7,26 @@ namespace qfe2e {
 
 std::optional<uint32_t> LayerSpot::colourAt(int dx, int dy) const { return pngPixel(picture, dx, dy); }
 
-std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std::string& key,
-                                  const std::string& value) {
+std::vector<LayerSpot> folderLayers(const std::filesystem::path& folder) {
     PsdLayerList list;
     list.read(folder.string());
-    std::vector<LayerSpot> found;
+    std::vector<LayerSpot> layers;
     for (const PsdLayer& layer : list.layers) {
         LayerSpot spot;
         spot.params.parse(layer.name);
         spot.params.parse(layer.groupPath);
-        if (!spot.params.has(key) || (!value.empty() && spot.params.get(key) != value)) continue;
         spot.picture = folder / layer.file;
         spot.box = {layer.left, layer.top, layer.width, layer.height};
+        layers.push_back(std::move(spot));
+    }
+    return layers;
+}
+
+std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std::string& key,
+                                  const std::string& value) {
+    std::vector<LayerSpot> found;
+    for (LayerSpot& spot : folderLayers(folder)) {
+        if (!spot.params.has(key) || (!value.empty() && spot.params.get(key) != value)) continue;
         spot.value = spot.params.get(key);
         found.push_back(std::move(spot));
     }

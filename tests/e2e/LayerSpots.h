@@ -24,6 +24,9 @@ struct LayerSpot {
     std::optional<uint32_t> colourAt(int dx, int dy) const;
 };
 
+// Every layer of `folder`, in layer order.
+std::vector<LayerSpot> folderLayers(const std::filesystem::path& folder);
+
 // The layers of `folder` whose parameters carry `key` (with `value`, when given), in layer order.
 std::vector<LayerSpot> layerSpots(const std::filesystem::path& folder, const std::string& key,
                                   const std::string& value = "");

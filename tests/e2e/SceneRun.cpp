@@ -7,6 +7,7 @@
 #include "LayerSpots.h"
 #include "MinigameStages.h"
 #include "ScreenMinigameStages.h"
+#include "TextShown.h"
 
 namespace qfe2e {
 
@@ -76,16 +77,6 @@ std::string waitForScene(Session& s, std::size_t& from) {
     return awaitLayer(s, coast.front(), 700, 300, "the cliff after its fade-in", 20s);
 }
 
-// A pixel of a name drawn over the to-find bar: unlike the bar's own picture there. The bar lets a
-// tenth of the scene through, which moves its colour by at most 26 per channel; a name, light or dark,
-// stands out by more.
-bool textPixel(uint32_t shown, std::optional<uint32_t> under) {
-    if (!under) return false;
-    for (int shift = 0; shift < 24; shift += 8)
-        if (std::abs(int((shown >> shift) & 255) - int((*under >> shift) & 255)) > 32) return true;
-    return false;
-}
-
 // The names of the to-find list, drawn one to a cell of its grid, stay apart: none reaches the edge
 // of its cell, where it would run into its neighbour or out of the list. An error text otherwise.
 std::string toFindTextsApart(Session& s) {
@@ -114,11 +105,26 @@ std::string toFindTextsApart(Session& s) {
             const int x = std::min(box.x + edge * cellW, box.x + box.w - 1);
             for (int y = box.y + row * cellH; y < box.y + (row + 1) * cellH; ++y)
                 if (isText(x, y) || isText(std::max(box.x, x - 1), y)) {
-                    problems += "a name of the to-find list reaches the edge of its cell at (" + std::to_string(x) + ", " +
-                                std::to_string(y) + ")\n";
+                    problems += "a name of the to-find list reaches the edge of its cell at (" + std::to_string(x) +
+                                ", " + std::to_string(y) + ")\n";
                     break;
                 }
         }
+    return problems;
+}
+
+// The scene interface's captions drawn as text each show whole. The menu and help plates carry their
+// words in their pictures, and the hint's word stays faint until the meter charges, so those two kinds
+// are looked at by the content checks instead.
+std::string captionsWhole(Session& s) {
+    const std::filesystem::path folder = s.workDir / "Data" / "Interface";
+    std::string problems;
+    for (const char* caption : {"tofind_title", "counter"}) {
+        const std::vector<LayerSpot> area = layerSpots(folder, "textarea", caption);
+        if (area.empty()) return std::string("the scene interface has no ") + caption + " caption\n";
+        problems +=
+            awaitTextWhole(s, folder, area.front(), std::string("the ") + caption + " caption", TextAlign::Centred);
+    }
     return problems;
 }
 
@@ -146,6 +152,7 @@ std::string playDemoScene(Session& s, std::size_t from) {
     if (!problem.empty()) return problem;
 
     if (!(problem = toFindTextsApart(s)).empty()) return "on the cliff: " + problem;
+    if (!(problem = captionsWhole(s)).empty()) return "on the cliff: " + problem;
     const std::vector<LayerSpot> cliff = layerSpots(data / "Lighthouse", "tofind");
     if (cliff.size() < 6) return "the cliff has fewer than six things to find\n";
     if (!(problem = findAll(s, cliff)).empty()) return problem;
@@ -159,6 +166,10 @@ std::string playDemoScene(Session& s, std::size_t from) {
     if (close.empty()) return "the demo's layers have no dialog close button\n";
     const int closeX = close.front().box.w / 2, closeY = close.front().box.h / 2;
     if (!(problem = awaitLayer(s, close.front(), closeX, closeY, "the keeper's line", 15s)).empty()) return problem;
+    const std::vector<LayerSpot> line = layerSpots(data / "Interface", "textarea", "dialog");
+    if (line.empty()) return "the scene interface has no dialog text box\n";
+    if (!(problem = awaitTextWhole(s, data / "Interface", line.front(), "the keeper's line", TextAlign::Left)).empty())
+        return problem;
     if (!(problem = clickOne(s, close, "the dialog's close button", "sound tag:click\n")).empty()) return problem;
     if (!(problem = awaitLayerGone(s, close.front(), closeX, closeY, "the keeper's line")).empty()) return problem;
     if (!(problem = clickOne(s, layerSpots(data / "Lighthouse", "link", "stairs"), "the stairs")).empty())
@@ -177,7 +188,8 @@ std::string playDemoScene(Session& s, std::size_t from) {
     // So does the grille behind the vent.
     if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "vent"), "the vent")).empty()) return problem;
     if (!(problem = playCellarGrille(s)).empty()) return "the grille behind the vent: " + problem;
-    if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the grille", 20s)).empty()) return problem;
+    if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the grille", 20s)).empty())
+        return problem;
 
     if (!(problem = findAll(s, layerSpots(data / "Lamproom", "tofind"))).empty()) return problem;
     return waitForLine(s, "[DESTROY] destroying group: data/Lighthouse\n", from, 20s);

@@ -11,6 +11,7 @@
 #include "MinigameStages.h"
 #include "SaveFileBytes.h"
 #include "SceneRun.h"
+#include "TextShown.h"
 #include "ScreenMinigameStages.h"
 
 namespace qfe2e {
@@ -95,12 +96,19 @@ Stage sceneStage(int line) {
 // The talk on the pier plays by itself; the player sees the keeper come in.
 Stage dialogStage(int line) {
     Stage stage;
-    stage.name = "the talk on the pier, the keeper's portrait seen";
+    stage.name = "the talk on the pier, the keeper's portrait and his whole line seen";
     stage.action = [](Session& s) -> std::string {
         const std::vector<LayerSpot> keeper = layerSpots(s.workDir / "Data" / "Pier", "image", "keeper");
         if (keeper.empty()) return "the pier has no keeper's portrait\n";
         const LayerSpot& k = keeper.front();
-        return awaitLayer(s, k, k.box.w / 2, k.box.h / 2, "the keeper's portrait", 30s);
+        if (std::string problem = awaitLayer(s, k, k.box.w / 2, k.box.h / 2, "the keeper's portrait", 30s);
+            !problem.empty())
+            return problem;
+        // His line follows the portrait, in the dialog interface's text box.
+        const std::filesystem::path folder = s.workDir / "Data" / "DialogInterface";
+        const std::vector<LayerSpot> text = layerSpots(folder, "text");
+        if (text.empty()) return "the dialog interface has no text box\n";
+        return awaitTextWhole(s, folder, text.front(), "the keeper's line on the pier", TextAlign::Left);
     };
     stage.consoleLines = {kSavedLine + std::to_string(line + 1) + "!"};
     stage.check = [line](Session& s) { return savedStepReached(s, line + 1); };
