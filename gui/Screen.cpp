@@ -115,9 +115,8 @@ void Screen::readScreenKeys(const ParamList& params) {
     }
 }
 
-void Screen::buildControls(const PsdLayerList& layers) {
-    const int screenWidth = manager_.screenWidth();
-    const int screenHeight = manager_.screenHeight();
+std::vector<ControlGroup> Screen::controlGroups(const PsdLayerList& layers) const {
+    std::vector<ControlGroup> out;
     std::size_t i = 0;
     while (i < layers.layers.size()) {
         const std::vector<std::string> firstGroups = splitGroupPath(layers.layers[i].groupPath);
@@ -132,7 +131,7 @@ void Screen::buildControls(const PsdLayerList& layers) {
             ++end;
         }
 
-        ControlLayers controlLayers;
+        ControlGroup group;
         for (std::size_t k = i; k < end; ++k) {
             const PsdLayer& layer = layers.layers[k];
             ParamList own = parseText(layer.name);
@@ -142,15 +141,23 @@ void Screen::buildControls(const PsdLayerList& layers) {
             entry.layer.file = path_ + "/" + layer.file;
             entry.params = parseGroups(groupsOf[k - i], lead.ownFrom, layer.name);
             entry.own = std::move(own);
-            controlLayers.push_back(std::move(entry));
+            group.layers.push_back(std::move(entry));
         }
         i = end;
-        if (controlLayers.empty()) continue;
+        if (group.layers.empty()) continue;
 
-        ParamList params;
-        for (std::size_t g = lead.ownFrom; g < groupsOf.front().size(); ++g) params.parse(groupsOf.front()[g]);
-        addControl(params, controlLayers, lead.tabSet, screenWidth, screenHeight);
+        for (std::size_t g = lead.ownFrom; g < groupsOf.front().size(); ++g) group.params.parse(groupsOf.front()[g]);
+        group.tabSet = lead.tabSet;
+        out.push_back(std::move(group));
     }
+    return out;
+}
+
+void Screen::buildControls(const PsdLayerList& layers) {
+    const int screenWidth = manager_.screenWidth();
+    const int screenHeight = manager_.screenHeight();
+    for (const ControlGroup& group : controlGroups(layers))
+        addControl(group.params, group.layers, group.tabSet, screenWidth, screenHeight);
 }
 
 void Screen::addControl(const ParamList& params, const ControlLayers& layers, const std::string& tabSet,

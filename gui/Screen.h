@@ -28,6 +28,13 @@ struct TabSet {
     int currentPage = 0;
 };
 
+// The layers of one control as the screen description groups them, before the control is built.
+struct ControlGroup {
+    ParamList params;     // the control's own group path
+    ControlLayers layers;  // settings layers left out; files made full paths
+    std::string tabSet;   // the tab set it belongs to, empty outside one
+};
+
 // One screen: a layer export folder whose layer and group names describe its controls, text styles,
 // fades and sounds.
 class Screen {
@@ -46,6 +53,8 @@ public:
     // controls). A folder without `layers_PK.txt` gives an empty screen and false.
     bool load();
     bool loadFrom(const PsdLayerList& layers);
+    // The controls a layer list describes: consecutive layers whose group paths share the leading part.
+    std::vector<ControlGroup> controlGroups(const PsdLayerList& layers) const;
 
     void update(float dt);
     void draw();

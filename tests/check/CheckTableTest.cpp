@@ -25,6 +25,15 @@ std::string LayerPlace(const std::string& folder, const std::string& part) {
     return "no layer holds " + part;
 }
 
+// The same for the layer drawn from picture `file`.
+std::string LayerPlaceOfFile(const std::string& folder, const std::string& file) {
+    PsdLayerList list;
+    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
+    for (std::size_t i = 0; i < list.layers.size(); ++i)
+        if (list.layers[i].file == file) return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
+    return "no layer shows " + file;
+}
+
 // The name's width in the demo's font, and the grid cell of an interface, from the game's own readers.
 int ToFindWidth(const std::string& dir, std::u16string_view text) {
     std::vector<FontGlyph> glyphs;
@@ -152,6 +161,38 @@ const Case kCases[] = {
          return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<object=crate>") +
                     ": warning: follows the animation `sparkle` directly; a loader that resumes after the animation's "
                     "last layer skips it");
+     }},
+    {"scene layer no reader knows",
+     [](const std::string& d) { appendLayer(d, "layer `shell.png` `<tofnd=lantern>` 10 10 52 44 0 0 0 BlendMode.NORMAL 1"); },
+     [](const std::string& d) {
+         return one("Data/Lighthouse/layers_PK.txt:" + LayerPlace(d + "/Data/Lighthouse", "<tofnd=lantern>") +
+                    ": no scene reader knows its keys: the scene leaves it out");
+     }},
+    {"dialog layer no reader knows",
+     [](const std::string& d) {
+         const std::string path = d + "/Data/Pier/layers_PK.txt";
+         WriteText(path, ReadText(path) + "layer `keeper.png` `<imag=captain>` 60 348 140 160 0 0 0 BlendMode.NORMAL 1\n");
+     },
+     [](const std::string& d) {
+         return one("Data/Pier/layers_PK.txt:" + LayerPlace(d + "/Data/Pier", "<imag=captain>") +
+                    ": no dialog reader knows its keys: the dialog leaves it out");
+     }},
+    {"menu control that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/menu/start/layers_PK.txt", "<button name=exit ", "<button name=quit ")); },
+     [](const std::string&) {
+         return one("Data/menu/start/layers_PK.txt: the front end looks up the control `start/exit`, which the screen lacks");
+     }},
+    {"menu text that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<exit>Exit^", "<exyt>Exit^")); },
+     [](const std::string&) { return one("Data/menu/start/layers_PK.txt: text `exit` is missing from [menu]"); }},
+    {"picture key twice in one control",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/menu/start/layers_PK.txt", "`game_over.png` `<normal_over>`", "`game_over.png` `<normal>`")); },
+     [](const std::string& d) {
+         const std::string folder = d + "/Data/menu/start";
+         const std::string first = LayerPlaceOfFile(folder, "game_normal.png");
+         return one("Data/menu/start/layers_PK.txt:" + LayerPlaceOfFile(folder, "game_over.png") +
+                    ": carries the picture key `normal` of " + first.substr(0, first.find(" `")) +
+                    " of its control, which is drawn instead");
      }},
     {"damaged layer list",
      [](const std::string& d) { appendLayer(d, "layer `shell.png` `<object=half"); },

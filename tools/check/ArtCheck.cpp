@@ -82,6 +82,8 @@ void CheckScene(Context& context, const std::vector<std::string>& realScreens, c
             const ParamList params = RUV::SceneLayerParams(layer);
             const RUV::LayerRole role = RUV::ClassifySceneLayer(params);
             const Where where{"art", file, layerPlace(i, layer)};
+            if (role.what == RUV::LayerRole::Ignored && params.size() > 0)
+                context.report.problem("art", file, where.at, "no scene reader knows its keys: the scene leaves it out");
             if (role.what == RUV::LayerRole::InventoryItemLayer) {
                 items.insert(role.name);
                 context.needText("inventory", role.name, where);

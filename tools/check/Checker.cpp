@@ -34,6 +34,7 @@ CheckResult CheckGame(const std::string& dir) {
         context.useText("help", "helptext_" + std::to_string(page));
     context.modelSection("runtext");
     context.modelSection("chapters");
+    CheckMenuScreens(context);
     CheckRemainingFolders(context, data);
     CheckSaveFile(context);
     CheckLanguageUse(context, lang.real);

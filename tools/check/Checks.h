@@ -39,6 +39,9 @@ void CheckToFindLayout(Context& context, const std::vector<std::string>& realScr
 // A dialog: its script against its folder, sounds and language section.
 void CheckDialog(Context& context, const std::string& realFolder, const std::string& script,
                  const std::string& langSection, const Where& where);
+// The menu screens the front end reads: the controls it looks up by name and the "menu" texts it sets
+// on them, and controls whose layers repeat a picture key.
+void CheckMenuScreens(Context& context);
 // Every art folder under Data that no step names (menu screens, the keyboard, unused art).
 void CheckRemainingFolders(Context& context, const std::string& realData);
 

@@ -4,6 +4,7 @@
 #include "check/Checks.h"
 #include "check/Context.h"
 #include "check/Media.h"
+#include "game/scene/SceneLayer.h"
 #include "game/story/DialogScript.h"
 #include "game/story/StoryLines.h"
 #include "ximage/ParamList.h"
@@ -33,12 +34,18 @@ void CheckDialog(Context& context, const std::string& realFolder, const std::str
     if (!text) return;
 
     std::set<std::string> pictures, animations;
-    for (const PsdLayer& layer : context.layers(realFolder)->layers) {
+    const PsdLayerList& folderLayers = *context.layers(realFolder);
+    for (std::size_t i = 0; i < folderLayers.layers.size(); ++i) {
+        const PsdLayer& layer = folderLayers.layers[i];
         if (layer.visible == 0) continue;
-        ParamList params;
-        params.parse(layer.name);
+        // With the group path, so the frames of an animation group count as the animation's.
+        const ParamList params = RUV::SceneLayerParams(layer);
         if (params.has("image")) pictures.insert(params.get("image"));
         if (params.has("xi")) animations.insert(params.get("xi"));
+        if (params.size() > 0 && !params.has("xi") && !params.has("background") && !params.has("image"))
+            context.report.problem("art", realFolder + "/layers_PK.txt",
+                                   "layer " + std::to_string(i) + " `" + layer.name + "`",
+                                   "no dialog reader knows its keys: the dialog leaves it out");
     }
 
     const std::vector<std::string_view> lines = RUV::SplitStoryLines(*text);
