@@ -1,6 +1,7 @@
 // Every minigame the demo's story runs, on the demo builder's own boards: the time from `start` until
 // the first frame that shows the whole board (pictures from the background loader included), and the
 // frame time (update + draw, presented as the story runner's loop presents it) once the board stands.
+// The story's dialogs are loaded the same way (start until the first frame with every picture).
 // Run under Xvfb with Mesa's software GL (LIBGL_ALWAYS_SOFTWARE=1); the closing lines name the heaviest
 // frame and the slowest load. Minigames the demo does not run are not measured.
 #include "app/FrontEndStartup.h"
@@ -51,10 +52,13 @@ std::string buildDemo() {
     return built.exited && built.status == 0 ? dir : std::string();
 }
 
-// One minigame step of the demo's story: its bare name and its line of Data/game.txt.
+// One minigame or dialog step of the demo's story: its name in the benchmark's, its step key
+// ("RunCheckers", "RunDialog"), its line of Data/game.txt and the registered item that plays it.
 struct MinigameStep {
     std::string name;
+    std::string key;
     const ParamList* line = nullptr;
+    RUV::IGameItem* item = nullptr;
 };
 
 // The minigames and their story lines, with the game's own resources loaded as the front end loads them.
@@ -62,6 +66,7 @@ struct DemoGame {
     RUV::StoryRegistry registry;
     std::vector<std::unique_ptr<ParamList>> lines;
     std::vector<MinigameStep> steps;
+    std::vector<MinigameStep> dialogs;
 };
 
 DemoGame& demoGame() {
@@ -81,11 +86,14 @@ bool openDemo() {
     }
     DemoGame& game = demoGame();
     RUV::Minigame::RegisterMinigames(game.registry);
+    game.registry.registerDialog();
     game.lines = RUV::ParseStoryLines(RUV::ReadStoryFile("Data/game.txt"));
     for (const auto& line : game.lines) {
         for (const auto& [name, item] : game.registry.minigames()) {
-            if (line->has("Run" + name)) game.steps.push_back({name, line.get()});
+            if (line->has("Run" + name)) game.steps.push_back({name, "Run" + name, line.get(), item});
         }
+        if (line->has("RunDialog"))
+            game.dialogs.push_back({line->get("RunDialog"), "RunDialog", line.get(), game.registry.find("RunDialog")});
     }
     return !game.steps.empty();
 }
@@ -93,7 +101,7 @@ bool openDemo() {
 RUV::IGameItem::StartArgs startArgs(const MinigameStep& step) {
     const ParamList& line = *step.line;
     RUV::IGameItem::StartArgs args;
-    args.main = line.get("Run" + step.name);
+    args.main = line.get(step.key);
     args.interface = line.get("Interface");
     args.character = line.get("Character");
     if (line.has("Chapter"))
@@ -173,7 +181,7 @@ void printHeaviest(const char* what, const std::map<std::string, std::vector<dou
 
 // The load: `start`, then frames until the first one that shows the whole board.
 void BM_MinigameLoad(benchmark::State& state, const MinigameStep* step) {
-    RUV::IGameItem* item = demoGame().registry.minigames().at(step->name);
+    RUV::IGameItem* item = step->item;
     const RUV::IGameItem::StartArgs args = startArgs(*step);
     qftest::CaptureStdout quiet;
     int frames = 0;
@@ -200,7 +208,7 @@ void BM_MinigameLoad(benchmark::State& state, const MinigameStep* step) {
 
 // One frame (update + draw, presented) of the board standing after its fade-in, nothing touched.
 void BM_MinigameFrame(benchmark::State& state, const MinigameStep* step) {
-    RUV::IGameItem* item = demoGame().registry.minigames().at(step->name);
+    RUV::IGameItem* item = step->item;
     qftest::CaptureStdout quiet;
     item->start(startArgs(*step));
     if (runUntilBoard(*item, isScreenBoard(*item), Screen::Shown) < 0 || item->isFinished()) {
@@ -243,9 +251,11 @@ int main(int argc, char** argv) {
         measure("BM_MinigameLoad/", BM_MinigameLoad, step, 3);
         measure("BM_MinigameFrame/", BM_MinigameFrame, step, 200);
     }
+    // A dialog has no board screen: its first full frame is the first drawn with the loader idle.
+    for (const MinigameStep& dialog : demoGame().dialogs) measure("BM_DialogLoad/", BM_MinigameLoad, dialog, 3);
     benchmark::RunSpecifiedBenchmarks();
     printHeaviest("heaviest frame (update + draw)", figures().frameMs);
-    printHeaviest("slowest load (start until the whole board shows)", figures().loadMs);
+    printHeaviest("slowest load (start until the first frame with every picture)", figures().loadMs);
     benchmark::Shutdown();
     demoGame().registry.clear();
     // OpenAL's own clean-up at exit aborts when it finds the device still open.

@@ -3,10 +3,10 @@
 //   - process start to the first frame of the start screen, recognised by the start screen's own
 //     background picture on the window, and when the welcome card first showed;
 //   - idle CPU per second of the menu, windowed and full screen, beside the floor at the same size;
-//   - peak resident memory of the menu process;
-//   - every scene and minigame load and the busiest scene's frame, from the scene and minigame
-//     benchmarks (run as child programs, their lines passed through).
-// Every figure is the median of several runs. Run under xvfb-run from the build folder:
+//   - peak resident memory of the menu process, and of the game over the whole demo (one run);
+//   - every scene, dialog and minigame load and the busiest scene's frame, from the scene, minigame
+//     and whole-demo benchmarks (run as child programs, their lines passed through).
+// Every figure but the whole demo's is the median of several runs. Run under xvfb-run from the build folder:
 // bench/bench_startup_load [runs]. Figures are printed, not judged.
 #include <fcntl.h>
 #include <png.h>
@@ -197,8 +197,9 @@ int cardMs(const std::string& gameDir) {
 
 // Passes through the lines of a child benchmark that name a load or a frame.
 void runChildBench(const std::string& program, const std::string& filter, const std::string& keep) {
-    const qftest::ChildResult run = qftest::runProgram(binaryDir() + "/bench/" + program,
-                                                       {"--benchmark_filter=" + filter}, {}, binaryDir(), 900000);
+    std::vector<std::string> args;
+    if (!filter.empty()) args.push_back("--benchmark_filter=" + filter);
+    const qftest::ChildResult run = qftest::runProgram(binaryDir() + "/bench/" + program, args, {}, binaryDir(), 900000);
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
         if (line.find(keep) != std::string::npos || line.rfind("heaviest", 0) == 0 || line.rfind("slowest", 0) == 0)
@@ -265,8 +266,11 @@ int main(int argc, char** argv) {
     std::printf("scene load and busiest scene frame (bench_scene):\n");
     std::fflush(stdout);
     runChildBench("bench_scene", "BM_Scene", "BM_Scene");
-    std::printf("minigame loads (bench_minigame, start until the whole board shows):\n");
+    std::printf("minigame and dialog loads (bench_minigame, start until the first frame with every picture):\n");
     std::fflush(stdout);
-    runChildBench("bench_minigame", "BM_MinigameLoad", "_median");
+    runChildBench("bench_minigame", "BM_MinigameLoad|BM_DialogLoad", "_median");
+    std::printf("the whole demo (bench_whole_demo, one playthrough):\n");
+    std::fflush(stdout);
+    runChildBench("bench_whole_demo", "", "peak");
     return 0;
 }
