@@ -1,5 +1,7 @@
 #include "text/TextBlock.h"
 
+#include <algorithm>
+
 #include "text/BitmapFont.h"
 #include "text/TextStyle.h"
 
@@ -55,6 +57,16 @@ const TextStyle* TextBlock::style() const {
 const std::vector<std::u16string>& TextBlock::lines() {
     if (layoutNeeded_) layout();
     return lines_;
+}
+
+int TextBlock::textWidth() {
+    const TextStyle* s = style();
+    if (!s || !s->font) return 0;
+    const int spacing = static_cast<int>(s->space_x);
+    if (!wrap_) return s->font->measure(withoutLineFeeds(text_), spacing);
+    int widest = 0;
+    for (const std::u16string& line : lines()) widest = std::max(widest, s->font->measure(line, spacing));
+    return widest;
 }
 
 void TextBlock::layout() {

@@ -37,6 +37,9 @@ public:
 
     // Wrapped lines (wrap mode), laid out on demand.
     const std::vector<std::u16string>& lines();
+    // The width the text takes as drawn: the one line, or the widest wrapped line (a word longer than
+    // the box stays whole). 0 without a style font.
+    int textWidth();
 
     // clipW or clipH below 0: no clipping.
     void draw(int clipX, int clipY, int clipW, int clipH);

@@ -44,6 +44,23 @@ int ToFindWidth(const std::string& dir, std::u16string_view text) {
     return RUV::LineWidth(font, text);
 }
 
+int TextWidth(const std::string& fontData, std::u16string_view text) {
+    std::vector<FontGlyph> glyphs;
+    int lineHeight = 0;
+    if (!parseTextFontData(ReadText(fontData), glyphs, lineHeight)) return -1;
+    BitmapFont font;
+    font.setGlyphs(std::move(glyphs), lineHeight);
+    return font.measure(text, 0);
+}
+
+int LayerWidthOfFile(const std::string& folder, const std::string& file) {
+    PsdLayerList list;
+    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
+    for (const PsdLayer& layer : list.layers)
+        if (layer.file == file) return layer.width;
+    return -1;
+}
+
 int ToFindCell(const std::string& interfaceFolder) {
     PsdLayerList list;
     list.parseLayers(ReadText(interfaceFolder + "/layers_PK.txt"));
@@ -231,6 +248,26 @@ const Case kCases[] = {
                              " pixels wide; " + face + " gives it " + std::to_string(ToFindCell(d + "/" + face)));
          return lines;
      }},
+    {"menu label wider than its box",
+     [](const std::string& d) {
+         ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<exit>Exit^", "<exit>Leave the keeper alone in the storm^"));
+     },
+     [](const std::string& d) {
+         const std::string folder = d + "/Data/menu/start";
+         return one("Data/menu/start/layers_PK.txt:" + LayerPlaceOfFile(folder, "exit_label.png") + ": its text `exit` is " +
+                    std::to_string(TextWidth(d + "/Data/menu/optionsf/font.data", u"Leave the keeper alone in the storm")) +
+                    " pixels wide in style `normal`; the label gives it " +
+                    std::to_string(LayerWidthOfFile(folder, "exit_label.png")));
+     }},
+    {"menu style font that is not there",
+     [](const std::string& d) { std::filesystem::remove(d + "/Data/menu/optionsf/font.data"); },
+     [](const std::string& d) {
+         return one("Data/menu/optionsf/layers_PK.txt:" + LayerPlaceOfFile(d + "/Data/menu/optionsf", "style_normal.png") +
+                    ": font description `Data/menu/optionsf/font.data` does not exist");
+     }},
+    {"damaged keyboard font",
+     [](const std::string& d) { WriteText(d + "/Data/Keyboard/font.data", "29 321\n32 2 2"); },
+     [](const std::string&) { return one("Data/Keyboard/font.data: the font description does not read"); }},
     {"damaged picture",
      [](const std::string& d) { WriteText(d + "/Data/Lighthouse/shell.png", ReadText(d + "/Data/Lighthouse/shell.png").substr(0, 60)); },
      [](const std::string&) { return one("Data/Lighthouse/shell.png: the picture does not decode"); }},

@@ -24,7 +24,10 @@ CheckResult CheckGame(const std::string& dir) {
     (void)imageLibraryStarted;
 
     LoadLanguage(context, lang.real);
-    CheckFont(context, data, {"media", data, ""});
+    context.globalFont = CheckFont(context, data, {"media", data, ""});
+    // The on-screen keyboard brings its own font.
+    if (context.lookup.find("Data/Keyboard/characters.txt").found)
+        CheckFont(context, "Data/Keyboard", {"media", "Data/Keyboard", ""});
     CheckStoryFile(context, "Data/startup.txt", false);
     CheckStoryFile(context, "Data/game.txt", true);
     // Scenes and minigames without a help set of their own show the interface's default pages.

@@ -53,7 +53,8 @@ public:
     std::set<std::string> modelledSections;
     std::set<std::string> visited;
     std::map<std::string, std::shared_ptr<PsdLayerList>> layerLists;
-    std::shared_ptr<BitmapFont> globalFont;  // read once, for layout; none when it does not read
+    std::shared_ptr<BitmapFont> globalFont;  // for layout; none when it does not read
+    std::map<std::string, std::shared_ptr<BitmapFont>> fonts;  // usable fonts by picture and description
 };
 
 } // namespace QuenfoldCheck

@@ -4,7 +4,6 @@
 
 #include "check/Checks.h"
 #include "check/Context.h"
-#include "engine/render/ImageDecode.h"
 #include "game/scene/InterfaceText.h"
 #include "game/scene/SceneLayer.h"
 #include "text/BitmapFont.h"
@@ -13,38 +12,6 @@
 
 namespace QuenfoldCheck {
 namespace {
-
-// The game's global font (Data/font.png with Data/font.data), measured without a window: the glyph
-// table is all that layout needs.
-std::shared_ptr<BitmapFont> globalFont(Context& context) {
-    std::shared_ptr<BitmapFont>& font = context.globalFont;
-    if (!context.firstVisit("global font")) return font;
-    const CaseLookup::Result data = context.lookup.find("Data/font.data");
-    if (!data.found) return font;
-    std::optional<std::string> bytes = context.readFile(data.real);
-    if (!bytes) return font;
-    std::vector<FontGlyph> glyphs;
-    int lineHeight = 0;
-    if (isTextFontData(*bytes)) {
-        if (!parseTextFontData(*bytes, glyphs, lineHeight)) return font;
-    } else {
-        const CaseLookup::Result picture = context.lookup.find("Data/font.png");
-        std::optional<std::string> pictureBytes = picture.found ? context.readFile(picture.real) : std::nullopt;
-        Kest3::DecodedImage image;
-        if (!pictureBytes ||
-            !Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(pictureBytes->data()), pictureBytes->size(), image))
-            return font;
-        glyphs = findMarkedGlyphs(parseFontCodeList(*bytes), image.width, image.height, [&](int x, int y) {
-            const uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
-            return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-        });
-        lineHeight = image.height;
-    }
-    if (glyphs.empty()) return font;
-    font = std::make_shared<BitmapFont>();
-    font->setGlyphs(std::move(glyphs), lineHeight);
-    return font;
-}
 
 struct Cell {
     int width = 0;
@@ -72,7 +39,7 @@ std::vector<Cell> toFindCells(Context& context, const std::string& interfaceFold
 
 void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
                        const std::string& interfaceFolder) {
-    const std::shared_ptr<BitmapFont> font = globalFont(context);
+    const std::shared_ptr<BitmapFont>& font = context.globalFont;
     if (!font) return;
     const std::vector<Cell> cells = toFindCells(context, interfaceFolder);
     for (const std::string& screen : realScreens) {

@@ -151,21 +151,51 @@ bool CheckSound(Context& context, const std::string& path, const Where& where) {
     return usable;
 }
 
-void CheckFont(Context& context, const std::string& folder, const Where& where) {
-    std::optional<std::string> dataPath = context.need(folder + "/font.data", where, "font description");
-    const bool pictureUsable = CheckPicture(context, folder + "/font.png", where);
-    if (!dataPath || !context.firstVisit("font:" + *dataPath)) return;
-    std::optional<std::string> data = context.readFile(*dataPath);
-    bool usable = data.has_value() && !data->empty();
-    if (usable && isTextFontData(*data)) {
-        std::vector<FontGlyph> glyphs;
-        int lineHeight = 0;
-        usable = parseTextFontData(*data, glyphs, lineHeight) && !glyphs.empty() && lineHeight > 0;
-    } else if (usable) {
-        usable = !parseFontCodeList(*data).empty();
+std::shared_ptr<BitmapFont> CheckFontFiles(Context& context, const std::string& picture, const std::string& data,
+                                           const Where& where) {
+    const std::string cacheKey = picture + "|" + data;
+    if (!context.firstVisit("font:" + cacheKey)) {
+        auto cached = context.fonts.find(cacheKey);
+        return cached == context.fonts.end() ? nullptr : cached->second;
     }
-    if (!usable) context.report.problem("media", *dataPath, "", "the font description does not read");
-    (void)pictureUsable;
+    std::optional<std::string> dataPath = context.need(data, where, "font description");
+    const bool pictureUsable = CheckPicture(context, picture, where);
+    if (!dataPath) return nullptr;
+    std::optional<std::string> bytes = context.readFile(*dataPath);
+    std::vector<FontGlyph> glyphs;
+    int lineHeight = 0;
+    if (bytes && !bytes->empty() && isTextFontData(*bytes)) {
+        if (!parseTextFontData(*bytes, glyphs, lineHeight)) glyphs.clear();
+    } else if (bytes && !bytes->empty()) {
+        // The code-list form marks its glyphs in the picture itself.
+        const std::vector<char16_t> codes = parseFontCodeList(*bytes);
+        const std::optional<std::string> picturePath = pictureUsable ? context.ifPresent(picture, where) : std::nullopt;
+        const std::optional<std::string> pictureBytes = picturePath ? context.readFile(*picturePath) : std::nullopt;
+        Kest3::DecodedImage image;
+        if (!codes.empty() && pictureBytes &&
+            Kest3::DecodeImage(reinterpret_cast<const uint8_t*>(pictureBytes->data()), pictureBytes->size(), image)) {
+            glyphs = findMarkedGlyphs(codes, image.width, image.height, [&](int x, int y) {
+                const uint8_t* p = &image.rgba[(std::size_t(y) * std::size_t(image.width) + std::size_t(x)) * 4];
+                return uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            });
+            lineHeight = image.height;
+        } else if (!codes.empty()) {
+            return nullptr;  // the picture's own finding tells why
+        }
+    }
+    if (glyphs.empty() || lineHeight <= 0) {
+        context.report.problem("media", *dataPath, "", "the font description does not read");
+        return nullptr;
+    }
+    if (!pictureUsable) return nullptr;
+    auto font = std::make_shared<BitmapFont>();
+    font->setGlyphs(std::move(glyphs), lineHeight);
+    context.fonts[cacheKey] = font;
+    return font;
+}
+
+std::shared_ptr<BitmapFont> CheckFont(Context& context, const std::string& folder, const Where& where) {
+    return CheckFontFiles(context, folder + "/font.png", folder + "/font.data", where);
 }
 
 void CheckSaveFile(Context& context) {
