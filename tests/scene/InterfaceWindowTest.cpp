@@ -89,6 +89,17 @@ protected:
         frame();
     }
     void settle() { frame(300); frame(); }
+    // Replaces the fixture interface with `folder`, written as data/<name>.
+    void reload(const qfcontent::ArtFolder& folder, const std::string& name) {
+        ASSERT_TRUE(folder.write(root.path() / "data" / name));
+        stopFakeClock();  // the reload stops every sound, which waits on the clock
+        {
+            qftest::CaptureStdout quiet;
+            iface.load(name, "", u"", false, "", nullptr);
+        }
+        startFakeClock(200000);
+        waitForPictures();
+    }
     // Pixels of text drawn over the to-find panel.
     static int litPixels(const std::vector<uint32_t>& screen, int x, int y, int w, int h) {
         int lit = 0;
@@ -204,6 +215,52 @@ TEST_F(InterfaceWindow, HintBarShowsTheChargeFromTheBottom) {
         << "the empty half shows the panel behind it";
 }
 
+// A flat bar filling sideways shows a low charge: 10 percent of its 8-pixel height is no pixel at all,
+// but 10 percent of its 100-pixel length is ten.
+TEST_F(InterfaceWindow, AFlatSidewaysHintBarShowsALowCharge) {
+    constexpr int barX = 200, barW = 100, barH = 8;
+    struct Case {
+        const char* fill;
+        int y;
+        int wantLeft;  // the filled tenth: the right end for a bar growing leftward, else the left end
+    };
+    const Case cases[] = {{"left", 300, barX + barW - 10}, {"right", 400, barX}};
+    qfcontent::ArtFolder f(1024, 768);
+    for (const Case& c : cases)
+        f.addLayer(std::string(c.fill) + ".png", std::string("<bar=") + c.fill + " hint tofind>", barX, c.y,
+                   qfcontent::Image(barW, barH, kHintBar));
+    reload(f, "flatbars");
+    iface.setHint(10);
+    const auto screen = frame(0);
+    for (const Case& c : cases)
+        EXPECT_EQ(qftest::findColour(screen, {0x20, 0xC0, 0x20}, barX - 10, c.y - 10, barW + 20, barH + 20),
+                  (qftest::ColourBox{c.wantLeft, c.y, c.wantLeft + 9, c.y + barH - 1, 10 * barH}))
+            << c.fill;
+}
+
+// Art drawn on a document larger than the screen still slides by the screen: half-way through its
+// slide a pane has gone half the way between its place and the screen's edge.
+TEST_F(InterfaceWindow, PanesSlideByTheScreensSizeNotTheirDocuments) {
+    qfcontent::ArtFolder f(1280, 960);
+    f.addLayer("bar.png", "<static=bar tofind=down>", 0, 640, qfcontent::Image(1024, 128, kToFindPanel));
+    f.addLayer("side.png", "<static=side popup=right>", 624, 100, qfcontent::Image(400, 300, kPopupPanel));
+    reload(f, "largedoc");
+    iface.slideOut(SceneInterface::ToFind);
+    iface.slideIn(SceneInterface::Popup);
+    const auto screen = frame(125);
+    struct Case {
+        const char* pane;
+        qftest::Rgba colour;
+        qftest::ColourBox want;
+    };
+    const Case cases[] = {
+        {"to-find, leaving downward: 64 of 128 pixels out", {0x20, 0x40, 0xA0}, {0, 704, 1023, 767, 1024 * 64}},
+        {"popup, entering from the right: 200 of 400 pixels in", {0xA0, 0x20, 0x20}, {824, 100, 1023, 399, 200 * 300}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qftest::findColour(screen, c.colour, 0, 0, 1024, 768), c.want) << c.pane;
+}
+
 TEST_F(InterfaceWindow, AShowButtonStaysDisabledWhileItsPaneSlides) {
     auto button = [&]() -> const RUV::SceneObject& {
         for (const auto& e : iface.elements())
@@ -302,7 +359,6 @@ TEST_F(InterfaceWindow, TheHelpBookShowsEachPagesPictureAndTextAsThePlayerPages)
     f.addLayer("next.png", "<scroll=next_help help>", nextX, stepY, qfcontent::Image(60, 40, 0xFF808080));
     f.addLayer("back.png", "<scroll=back_help help>", backX, stepY, qfcontent::Image(60, 40, 0xFF808080));
     f.addLayer("open.png", "<button=help>", openX, openY, qfcontent::Image(40, 40, 0xFF808080));
-    ASSERT_TRUE(f.write(root.path() / "data" / "helpbook"));
     // Texts of growing width, so the page shown can be told by how far its text reaches.
     qfcontent::writeUtf16LeText(root.path() / "Data" / "lang.txt",
                                 "[help]\n<guide_1>AA^ <guide_2>AAAAAA^ <guide_3>AAAAAAAAAAAA^ <helptext_1>WRONG^\n"
@@ -312,13 +368,7 @@ TEST_F(InterfaceWindow, TheHelpBookShowsEachPagesPictureAndTextAsThePlayerPages)
     texts.readFile();
     texts.loadSection("help");
     texts.releaseFile();
-    stopFakeClock();  // the reload stops every sound, which waits on the clock
-    {
-        qftest::CaptureStdout quiet;
-        iface.load("helpbook", "", u"", false, "", nullptr);
-    }
-    startFakeClock(200000);
-    waitForPictures();
+    reload(f, "helpbook");
 
     // The rightmost column of the text box holding a white pixel, -1 for none.
     const auto textReach = [&](const std::vector<uint32_t>& screen) {

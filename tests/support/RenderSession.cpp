@@ -1,6 +1,8 @@
 #include "support/RenderSession.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <ostream>
 
 #include "engine/platform/Window.h"
 #include "engine/render/Render.h"
@@ -53,6 +55,26 @@ bool near(uint32_t abgr, Rgba want, int tolerance) {
 
 bool near(const std::vector<uint32_t>& screen, int x, int y, Rgba want, int tolerance) {
     return near(at(screen, x, y), want, tolerance);
+}
+
+std::ostream& operator<<(std::ostream& out, const ColourBox& box) {
+    return out << "x " << box.left << ".." << box.right << ", y " << box.top << ".." << box.bottom << ", "
+               << box.count << " pixels";
+}
+
+ColourBox findColour(const std::vector<uint32_t>& screen, Rgba want, int x, int y, int width, int height,
+                     int tolerance) {
+    ColourBox box;
+    for (int j = std::max(y, 0); j < std::min(y + height, kScreenHeight); ++j)
+        for (int i = std::max(x, 0); i < std::min(x + width, kScreenWidth); ++i) {
+            if (!near(at(screen, i, j), want, tolerance)) continue;
+            const bool first = box.count++ == 0;
+            box.left = first ? i : std::min(box.left, i);
+            box.right = first ? i : std::max(box.right, i);
+            box.top = first ? j : std::min(box.top, j);
+            box.bottom = first ? j : std::max(box.bottom, j);
+        }
+    return box;
 }
 
 } // namespace qftest
