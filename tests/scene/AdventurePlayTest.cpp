@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "content/PngWriter.h"
 #include "engine/platform/Clock.h"
+#include "engine/render/Render.h"
 #include "game/ShellGlobals.h"
 #include "game/scene/Adventure.h"
 #include "game/sound/SoundManager.h"
 #include "support/CaptureStdout.h"
 #include "support/DrivenInput.h"
+#include "support/RenderSession.h"
+#include "support/WaitUntil.h"
 
 using namespace qfcontent;
 using namespace scenetest;
@@ -262,6 +266,51 @@ TEST_F(AdventurePlay, ALinkChangesTheScreen) {
     ASSERT_TRUE(driver.runUntil([&] { return scene.state() == SceneState::Play; }));
     driver.click(320, 120);
     EXPECT_FALSE(object("vase").has(F::Visible));
+}
+
+// In full screen the game draws its own cursor picture at the pointer and the carried item hangs
+// beside it, centred on the pointer plus the cursor's width; windowed the system draws the pointer, no
+// cursor picture is loaded, and the item is centred on the pointer. Its top is at the pointer either way.
+TEST_F(AdventurePlay, TheCarriedItemHangsBesideTheSoftwareCursor) {
+    constexpr Argb kGreen = argb(255, 40, 200, 60);
+    constexpr int itemSize = 40, cursorWidth = 24, x = 500, y = 300;
+    ArtFolder f(1024, 768);
+    f.addLayer("bg.png", "<object=bg locked>", 0, 0, solid(1024, 640, kGrey));
+    f.addLayer("key.png", "<inv id=key>", 0, 0, solid(itemSize, itemSize, kGreen));
+    writeFolder(f, "data/porch/step");
+    ASSERT_TRUE(writePng("data/cursor.png", solid(cursorWidth, 32, argb(255, 250, 250, 250))));
+    driver.start("<RunAdventure=porch/step>");
+    struct Case {
+        const char* mode;
+        bool softwareCursor;
+        int wantLeft;
+    };
+    const Case cases[] = {{"full screen", true, x + cursorWidth - itemSize / 2}, {"windowed", false, x - itemSize / 2}};
+    for (const Case& c : cases) {
+        Kest3::Picture& cursor = RUV::SoftwareCursor();
+        if (c.softwareCursor) {
+            ASSERT_TRUE(cursor.Load("data/cursor.png"));
+            ASSERT_TRUE(cursor.IsReady());
+        } else {
+            cursor.Release();
+        }
+        selectSlot(1);
+        RUV::SceneObject* item = scene.sceneInterface().selectedItem();
+        ASSERT_NE(item, nullptr) << c.mode;
+        ASSERT_TRUE(qftest::waitUntil([&] {
+            driver.frame();
+            return item->image() && item->image()->IsReady();
+        }));
+        driver.moveTo(x, y);
+        qftest::beginCleanFrame();
+        scene.frame();
+        const std::vector<uint32_t> screen = qftest::endFrameAndGrab();
+        EXPECT_EQ(qftest::findColour(screen, {40, 200, 60}, 0, 0, 1024, kInterfaceTop),
+                  (qftest::ColourBox{c.wantLeft, y, c.wantLeft + itemSize - 1, y + itemSize - 1, itemSize * itemSize}))
+            << c.mode;
+        driver.click(x, y);  // nothing uses it there: back to the inventory
+        EXPECT_EQ(scene.sceneInterface().selectedItem(), nullptr) << c.mode;
+    }
 }
 
 // A wide screen with one object to find far to the right.
