@@ -462,13 +462,13 @@ void Checkers::checkOutcome() {
     if (!won_ && !board_.hasPieces(DraughtsBoard::Opponent)) {
         std::printf("Pokonano wroga. Wygrana.\n");
         won_ = true;
-        tell("win");
+        tell(Win);
         return;
     }
     if (!lost_ && !board_.hasPieces(DraughtsBoard::Player)) {
         std::printf("Pokonano gracza. Przegrana.\n");
         lost_ = true;
-        tell("loose");
+        tell(Loss);
         return;
     }
     if (drawn_) return;
@@ -477,20 +477,20 @@ void Checkers::checkOutcome() {
     if (!playerCanMove && !enemyCanMove) {
         std::printf("Wrog i gracz zablokowani. Remis.\n");
         drawn_ = true;
-        tell("both_stuck");
+        tell(BothStuck);
     } else if (!enemyCanMove) {
         std::printf("Wrog zablokowany. Remis.\n");
         drawn_ = true;
-        tell("enemy_stuck");
+        tell(OpponentStuck);
     } else if (!playerCanMove) {
         std::printf("Gracz zablokowany. Remis.\n");
         drawn_ = true;
-        tell("player_stuck");
+        tell(PlayerStuck);
     }
 }
 
-void Checkers::tell(const char* key) {
-    interface_.queueLine(MinigameText(section_, key), "L0");
+void Checkers::tell(Outcome outcome) {
+    interface_.queueLine(MinigameText(section_, kOutcomeKeys[outcome]), "L0");
 }
 
 void Checkers::destroy() {

@@ -22,6 +22,11 @@ class Checkers : public IMinigame {
 public:
     Checkers() : Checkers("MinigameCheckers") {}
 
+    // How a game ends, and the key of the line that tells it in the minigame's language section.
+    enum Outcome : int { Win, Loss, BothStuck, OpponentStuck, PlayerStuck, kOutcomeCount };
+    static constexpr const char* kOutcomeKeys[kOutcomeCount] = {"win", "loose", "both_stuck", "enemy_stuck",
+                                                                "player_stuck"};
+
     void start(const StartArgs& args) override;
     void frame() override;
     bool isFinished() override { return finished_; }
@@ -71,7 +76,7 @@ private:
     void gameOver(int64_t now);
     void restart(int64_t now);
     void checkOutcome();
-    void tell(const char* key);
+    void tell(Outcome outcome);
     void playTag(const std::string& tag);
 
     std::string soundGroup_;

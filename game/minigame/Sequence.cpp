@@ -36,11 +36,15 @@ int64_t Now() { return static_cast<int64_t>(Kest3::TimeMillis()); }
 
 } // namespace
 
+const Sequence::VariantInfo* Sequence::FindVariant(const std::string& mainArgument) {
+    const VariantInfo* found = nullptr;
+    for (const VariantInfo& v : kVariants)
+        if (NamesArtSet(mainArgument, v.art)) found = &v;
+    return found;
+}
+
 void Sequence::start(const StartArgs& args) {
-    variant_ = nullptr;
-    for (const VariantInfo& v : kVariants) {
-        if (NamesArtSet(args.main, v.art)) variant_ = &v;
-    }
+    variant_ = FindVariant(args.main);
     finished_ = false;
     section_.clear();
     if (!variant_) {

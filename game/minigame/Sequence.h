@@ -48,6 +48,8 @@ public:
         const char* openSound;
         const char* speaker;     // of the warning line
     };
+    // The variant whose art a main argument names; none for any other art.
+    static const VariantInfo* FindVariant(const std::string& mainArgument);
 
 private:
     std::string control(const std::string& name) const { return art_ + "/" + name; }
