@@ -31,6 +31,17 @@ enum class ElementKind : int {
     ToFindTitle = 31,
 };
 
+// What one layer of an interface folder becomes, from its keys (the pane keys aside), in the order the
+// loader tries them. Help settings ("pages", "lang") make no element but are read; a layer with none of
+// the keys, or a text area of a value no kind has, is dropped.
+struct InterfaceLayer {
+    enum What { Element, HelpSettings, Dropped };
+    What what = Dropped;
+    ElementKind kind = ElementKind::Static;
+    std::string name;  // the value of the deciding key
+};
+InterfaceLayer ClassifyInterfaceLayer(const ParamList& params);
+
 class SceneInterface {
 public:
     enum PaneId : int { ToFind = 0, InventoryPane = 1, Popup = 2, Dialog = 3, Help = 4, kPaneCount = 5 };

@@ -190,73 +190,89 @@ void SceneInterface::notePaneLayer(int p, const PsdLayer& layer, const ParamList
             paneExtent_[p][d] = extents[d];
 }
 
+InterfaceLayer ClassifyInterfaceLayer(const ParamList& params) {
+    using What = InterfaceLayer::What;
+    const bool pressedPicture = params.has("pressed") || params.has("hover");
+    const auto element = [](ElementKind kind, std::string name) { return InterfaceLayer{What::Element, kind, std::move(name)}; };
+    if (params.has("static"))
+        return element(ElementKind::Static, params.get("static"));
+    if (params.has("portait"))
+        return element(ElementKind::Portrait, params.get("portait"));
+    if (params.has("person"))
+        return element(ElementKind::Person, params.get("person"));
+    if (params.has("pages") || params.has("lang"))
+        return InterfaceLayer{What::HelpSettings, ElementKind::Static, {}};
+    if (params.has("confirm"))
+        return element(pressedPicture ? ElementKind::ConfirmPressed : ElementKind::Confirm, params.get("confirm"));
+    if (params.has("scroll"))
+        return element(pressedPicture ? ElementKind::ScrollPressed : ElementKind::Scroll, params.get("scroll"));
+    if (params.has("bar") && params.has("hint"))
+        return element(ElementKind::HintBar, params.get("bar"));
+    if (params.has("button"))
+        return element(pressedPicture ? ElementKind::ButtonPressed : ElementKind::Button, params.get("button"));
+    if (params.has("textarea")) {
+        const std::string value = params.get("textarea");
+        for (const TextAreaKind& t : kTextAreas)
+            if (value == t.value)
+                return element(t.kind, value);
+        return InterfaceLayer{};
+    }
+    if (params.has("itemarea"))
+        return element(ElementKind::ItemSlot, params.get("itemarea"));
+    if (params.has("arrow"))
+        return element(ElementKind::Arrow, params.get("arrow"));
+    return InterfaceLayer{};
+}
+
 void SceneInterface::buildElement(const PsdLayer& layer, const ParamList& params, uint32_t paneBits) {
     using namespace ObjectFlag;
-    const bool pressedPicture = params.has("pressed") || params.has("hover");
-    ElementKind kind;
-    std::string name;
-    uint32_t flags = 0;
-    if (params.has("static")) {
-        kind = ElementKind::Static;
-        name = params.get("static");
-        flags = (paneBits & PaneHelp) && params.has("page") ? OwnImage : (Visible | OwnImage);
-    } else if (params.has("portait")) {
-        kind = ElementKind::Portrait;
-        name = params.get("portait");
-        const bool shown = portrait_.empty() ? params.has("default") : name == portrait_;
-        flags = OwnImage | (shown ? uint32_t(Visible) : 0u);
-    } else if (params.has("person")) {
-        kind = ElementKind::Person;
-        name = params.get("person");
-        flags = OwnImage;
-    } else if (params.has("pages") || params.has("lang")) {
+    const InterfaceLayer what = ClassifyInterfaceLayer(params);
+    if (what.what == InterfaceLayer::HelpSettings) {
         if (params.has("pages"))
             helpPages_ = std::max(1, asInt(params.get("pages")));
         if (params.has("lang"))
             helpPrefix_ = params.get("lang");
         return;
-    } else if (params.has("confirm")) {
-        kind = pressedPicture ? ElementKind::ConfirmPressed : ElementKind::Confirm;
-        name = params.get("confirm");
-        flags = pressedPicture ? OwnImage : (Visible | Active | OwnImage);
-    } else if (params.has("scroll")) {
-        kind = pressedPicture ? ElementKind::ScrollPressed : ElementKind::Scroll;
-        name = params.get("scroll");
-        flags = pressedPicture ? OwnImage : (Active | OwnImage);
-    } else if (params.has("bar") && params.has("hint")) {
-        kind = ElementKind::HintBar;
-        name = params.get("bar");
+    }
+    if (what.what != InterfaceLayer::Element)
+        return;
+    uint32_t flags = 0;
+    switch (what.kind) {
+    case ElementKind::Static:
+        flags = (paneBits & PaneHelp) && params.has("page") ? OwnImage : (Visible | OwnImage);
+        break;
+    case ElementKind::Portrait: {
+        const bool shown = portrait_.empty() ? params.has("default") : what.name == portrait_;
+        flags = OwnImage | (shown ? uint32_t(Visible) : 0u);
+        break;
+    }
+    case ElementKind::Confirm:
+    case ElementKind::Button:
+        flags = Visible | Active | OwnImage;
+        break;
+    case ElementKind::Scroll:
+        flags = Active | OwnImage;
+        break;
+    case ElementKind::HintBar:
         flags = Visible | OwnImage;
         HintMeter::startIfUnset(Kest3::TimeMillis());
-    } else if (params.has("button")) {
-        kind = pressedPicture ? ElementKind::ButtonPressed : ElementKind::Button;
-        name = params.get("button");
-        flags = pressedPicture ? OwnImage : (Visible | Active | OwnImage);
-    } else if (params.has("textarea")) {
-        name = params.get("textarea");
-        const TextAreaKind* match = nullptr;
-        for (const TextAreaKind& t : kTextAreas)
-            if (name == t.value) {
-                match = &t;
-                break;
-            }
-        if (!match)
-            return;
-        kind = match->kind;
+        break;
+    case ElementKind::ItemSlot:
         flags = Active;
-    } else if (params.has("itemarea")) {
-        kind = ElementKind::ItemSlot;
-        name = params.get("itemarea");
-        flags = Active;
-        inventory_.addSlot(Inventory::Slot{asInt(name), layer.left, layer.top, layer.width, layer.height});
-    } else if (params.has("arrow")) {
-        kind = ElementKind::Arrow;
-        name = params.get("arrow");
+        inventory_.addSlot(Inventory::Slot{asInt(what.name), layer.left, layer.top, layer.width, layer.height});
+        break;
+    case ElementKind::Person:
+    case ElementKind::Arrow:
+    case ElementKind::ConfirmPressed:
+    case ElementKind::ScrollPressed:
+    case ElementKind::ButtonPressed:
         flags = OwnImage;
-    } else {
-        return;
+        break;
+    default:  // the text areas draw text, not a picture
+        flags = Active;
+        break;
     }
-    auto element = std::make_unique<SceneObject>(int(kind), std::move(name), params, layer, flags | paneBits);
+    auto element = std::make_unique<SceneObject>(int(what.kind), what.name, params, layer, flags | paneBits);
     element->load(folder_);
     elements_.push_back(std::move(element));
 }

@@ -194,6 +194,15 @@ const Case kCases[] = {
          return one("Data/Pier/layers_PK.txt:" + LayerPlace(d + "/Data/Pier", "<imag=captain>") +
                     ": no dialog reader knows its keys: the dialog leaves it out");
      }},
+    {"interface layer no reader knows",
+     [](const std::string& d) {
+         const std::string path = d + "/Data/Interface/layers_PK.txt";
+         WriteText(path, ReadText(path) + "layer `arrow_down.png` `<textarea=tofnd tofind>` 10 10 40 20 0 0 0 BlendMode.NORMAL 1\n");
+     },
+     [](const std::string& d) {
+         return one("Data/Interface/layers_PK.txt:" + LayerPlace(d + "/Data/Interface", "<textarea=tofnd") +
+                    ": no interface reader knows its keys: the interface leaves it out");
+     }},
     {"menu control that is not there",
      [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/menu/start/layers_PK.txt", "<button name=exit ", "<button name=quit ")); },
      [](const std::string&) {

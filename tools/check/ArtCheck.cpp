@@ -4,6 +4,7 @@
 #include "check/Checks.h"
 #include "check/Context.h"
 #include "check/Media.h"
+#include "game/scene/SceneInterface.h"
 #include "game/scene/SceneLayer.h"
 #include "ximage/ParamList.h"
 #include "ximage/PsdLayerList.h"
@@ -125,6 +126,23 @@ void CheckScene(Context& context, const std::vector<std::string>& realScreens, c
         if (!items.count(use.item))
             context.report.problem("art", use.where.file, use.where.at,
                                    "uses item `" + use.item + "`, which no layer of the scene defines");
+}
+
+void CheckInterfaceLayers(Context& context, const std::string& realFolder) {
+    for (const std::string& folder : {realFolder, realFolder + "_169"}) {
+        if (!context.lookup.find(folder + "/layers_PK.txt").found || !context.firstVisit("interface:" + folder)) continue;
+        const PsdLayerList& list = *context.layers(folder);
+        for (std::size_t i = 0; i < list.layers.size(); ++i) {
+            const PsdLayer& layer = list.layers[i];
+            if (layer.visible == 0) continue;
+            const ParamList params = RUV::SceneLayerParams(layer);
+            // Animations, pane limits and the help pages of other help sets are read or left out on purpose.
+            if (params.size() == 0 || params.has("xi") || params.has("limit") || params.has("minigame")) continue;
+            if (RUV::ClassifyInterfaceLayer(params).what == RUV::InterfaceLayer::Dropped)
+                context.report.problem("art", folder + "/layers_PK.txt", layerPlace(i, layer),
+                                       "no interface reader knows its keys: the interface leaves it out");
+        }
+    }
 }
 
 void CheckRemainingFolders(Context& context, const std::string& realData) {

@@ -28,6 +28,8 @@ std::optional<std::string> CheckArtFolder(Context& context, const std::string& f
 // lines name against the interface folder, when it has one.
 void CheckScene(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
                 const std::string& commentsSection, const std::optional<std::string>& interfaceFolder);
+// The layers of a scene or minigame interface folder (and its wide twin) that make no element.
+void CheckInterfaceLayers(Context& context, const std::string& realFolder);
 // A portrait a line brings up by name (a step's "Character", a scene's "setportait") against the
 // interface's portrait layers; a speaker of a queued text line against its portraits and persons.
 void CheckPortrait(Context& context, const std::string& interfaceFolder, const std::string& name, const Where& where);

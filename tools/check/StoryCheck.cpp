@@ -82,10 +82,16 @@ void markHelp(Context& context, const std::string& prefix) {
     }
 }
 
-std::optional<std::string> checkInterface(Context& context, const ParamList& line, const Where& where) {
+// A dialog reads its interface folder twice: as the scene interface and as pictures of its own, which
+// take any layer; scenes and minigames read it only as the scene interface.
+enum class InterfaceUse { Scene, Dialog };
+
+std::optional<std::string> checkInterface(Context& context, const ParamList& line, const Where& where,
+                                          InterfaceUse use = InterfaceUse::Scene) {
     const std::string folder = line.get("Interface");
     if (folder.empty()) return std::nullopt;
     std::optional<std::string> real = CheckArtFolder(context, RUV::WithDataPrefix(folder), where);
+    if (real && use == InterfaceUse::Scene) CheckInterfaceLayers(context, *real);
     if (real) {
         const std::string section = RUV::PathBaseName(folder);
         for (const char* key : {"hint", "tofind_title", "inventory_title"}) context.useText(section, key);
@@ -117,7 +123,7 @@ void checkStep(Context& context, const std::string& step, const std::string& mai
         const std::string lang = line.get("Lang");
         context.modelSection(lang);
         if (folder) CheckDialog(context, *folder, RUV::WithDataPrefix(line.get("Dialog")), lang, where);
-        checkInterface(context, line, where);
+        checkInterface(context, line, where, InterfaceUse::Dialog);
     } else if (names.minigames.count(bare)) {
         // The door and sword pick sets its own help pages.
         if (bare == "Kurz") markHelp(context, "kurz");
