@@ -19,19 +19,19 @@ void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false,
 
 // The controls without which the desk cannot be solved: the keys and the four desk buttons. Missing
 // marks only leave pictures out.
-std::vector<std::string> deskControls() {
+} // namespace
+
+std::vector<std::string> Monitory::DeskControls() {
     std::vector<std::string> names;
-    for (int n = 1; n <= Monitory::kKeys; ++n) names.push_back(std::to_string(n));
+    for (int n = 1; n <= kKeys; ++n) names.push_back(std::to_string(n));
     for (const char* button : kDeskButtons) names.emplace_back(button);
     return names;
 }
 
-} // namespace
-
 void Monitory::start(const StartArgs& args) {
     // The desk has one board; the story line's argument does not choose it.
-    board_ = ResolveBoardFolder("Data/MG_R4_monitor", args.wide);
-    art_ = args.wide ? "MG_R4_monitor_169" : "MG_R4_monitor";
+    board_ = ResolveBoardFolder(std::string("Data/") + kArt, args.wide);
+    art_ = std::string(kArt) + (args.wide ? "_169" : "");
     screens_ = std::make_unique<ScreenManager>();
     std::printf("\nMinigra - monitory\n");
     codeIndex_ = 0;
@@ -46,7 +46,7 @@ void Monitory::start(const StartArgs& args) {
     recording_.fill(true);
     codeAccepted_ = codeSoundPlayed_ = false;
     helpPending_ = true;
-    if (!BoardReady(*screens_, board_.folder, art_, deskControls(), "MONITORY", "the camera desk")) {
+    if (!BoardReady(*screens_, board_.folder, art_, DeskControls(), "MONITORY", "the camera desk")) {
         finished_ = true;
         return;
     }

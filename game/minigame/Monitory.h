@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/minigame/BoardFolder.h"
 #include "game/minigame/IMinigame.h"
@@ -17,6 +18,9 @@ class Monitory : public IMinigame {
 public:
     static constexpr int kKeys = 12;
     static constexpr int kCameras = 4;
+    // The one desk the cameras are watched from, and the controls it works with there.
+    static constexpr const char* kArt = "MG_R4_monitor";
+    static std::vector<std::string> DeskControls();
 
     void start(const StartArgs& args) override;
     void frame() override;

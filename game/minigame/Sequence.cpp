@@ -85,13 +85,17 @@ void Sequence::start(const StartArgs& args) {
     idleStart_ = Now();
 }
 
-bool Sequence::boardComplete() {
+std::vector<std::string> Sequence::BoardControls(const VariantInfo& variant) {
     std::vector<std::string> controls = {"krata_closed", "krata_opened"};
     for (const char* name : {"", "demo"}) {
-        for (const std::string& numbered : NumberedControls(name, variant_->buttons)) controls.push_back(numbered);
+        for (const std::string& numbered : NumberedControls(name, variant.buttons)) controls.push_back(numbered);
     }
-    if (variant_->kind == Variant::Safe) controls.push_back("keys");
-    return BoardReady(*screens_, folder_, art_, controls, "SEQUENCE", "the button sequence");
+    if (variant.kind == Variant::Safe) controls.push_back("keys");
+    return controls;
+}
+
+bool Sequence::boardComplete() {
+    return BoardReady(*screens_, folder_, art_, BoardControls(*variant_), "SEQUENCE", "the button sequence");
 }
 
 // The board's canvas layer names the overlay picture; the minigame draws it itself (fading it in and,

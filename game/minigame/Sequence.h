@@ -50,6 +50,8 @@ public:
     };
     // The variant whose art a main argument names; none for any other art.
     static const VariantInfo* FindVariant(const std::string& mainArgument);
+    // The controls a variant works with on its board.
+    static std::vector<std::string> BoardControls(const VariantInfo& variant);
 
 private:
     std::string control(const std::string& name) const { return art_ + "/" + name; }

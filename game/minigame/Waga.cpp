@@ -27,8 +27,8 @@ std::string pictureName(const char* prefix, int pan, int figure) {
 
 void Waga::start(const StartArgs& args) {
     // The scale has one board; the story line's argument does not choose it.
-    board_ = ResolveBoardFolder("MG_R3_waga", args.wide);
-    art_ = args.wide ? "MG_R3_waga_169" : "MG_R3_waga";
+    board_ = ResolveBoardFolder(kArt, args.wide);
+    art_ = std::string(kArt) + (args.wide ? "_169" : "");
     screens_ = std::make_unique<ScreenManager>();
     for (const char* sound : kSounds) SoundManager::Instance().registerSound(sound, kSoundGroup);
     LoadMinigameTexts(board_.section);
@@ -54,11 +54,15 @@ void Waga::start(const StartArgs& args) {
     }
 }
 
-bool Waga::boardComplete() {
+std::vector<std::string> Waga::BoardControls() {
     std::vector<std::string> controls = NumberedControls("", WagaBalance::kFigures);
     for (const std::string& pan : NumberedControls("scale", WagaBalance::kPans)) controls.push_back(pan);
     controls.push_back("bar");
-    return BoardReady(*screens_, board_.folder, art_, controls, "WAGA", "the scale");
+    return controls;
+}
+
+bool Waga::boardComplete() {
+    return BoardReady(*screens_, board_.folder, art_, BoardControls(), "WAGA", "the scale");
 }
 
 void Waga::clearPictures() {

@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Render.h"
 #include "game/minigame/BoardFolder.h"
@@ -17,6 +18,10 @@ namespace RUV::Minigame {
 // screen whose named controls are shown and hidden; the main argument is not used.
 class Waga : public IMinigame {
 public:
+    // The one board the scale plays on, and the controls it works with there.
+    static constexpr const char* kArt = "MG_R3_waga";
+    static std::vector<std::string> BoardControls();
+
     void start(const StartArgs& args) override;
     void frame() override;
     bool isFinished() override { return finished_ || interface_.leaveFlag(); }

@@ -208,6 +208,11 @@ const Case kCases[] = {
      [](const std::string&) {
          return one("Data/menu/start/layers_PK.txt: the front end looks up the control `start/exit`, which the screen lacks");
      }},
+    {"board control that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/MG_R3_waga/layers_PK.txt", "<button name=bar>", "<button name=beam>")); },
+     [](const std::string&) {
+         return one("Data/MG_R3_waga/layers_PK.txt: the minigame looks up the control `MG_R3_waga/bar`, which the board lacks");
+     }},
     {"menu text that is not there",
      [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<exit>Exit^", "<exyt>Exit^")); },
      [](const std::string&) { return one("Data/menu/start/layers_PK.txt: text `exit` is missing from [menu]"); }},

@@ -41,8 +41,9 @@ void CheckToFindLayout(Context& context, const std::vector<std::string>& realScr
 // A dialog: its script against its folder, sounds and language section.
 void CheckDialog(Context& context, const std::string& realFolder, const std::string& script,
                  const std::string& langSection, const Where& where);
-// The texts a minigame (by its bare step name) tells its intro and outcomes with, for its main argument.
-void CheckMinigameTexts(Context& context, const std::string& minigame, const std::string& main, const Where& where);
+// A minigame (by its bare step name) for its main argument: the texts it tells its intro and outcomes
+// with, and the controls it looks up on its board.
+void CheckMinigame(Context& context, const std::string& minigame, const std::string& main, const Where& where);
 // The menu screens the front end reads: the controls it looks up by name and the "menu" texts it sets
 // on them, and controls whose layers repeat a picture key.
 void CheckMenuScreens(Context& context);

@@ -3,15 +3,40 @@
 #include "game/minigame/BoardFolder.h"
 #include "game/minigame/Checkers.h"
 #include "game/minigame/JigsawRules.h"
+#include "game/minigame/Monitory.h"
 #include "game/minigame/Sequence.h"
 #include "game/minigame/SneakVariant.h"
+#include "game/minigame/Waga.h"
 #include "game/scene/SceneLayer.h"
+#include "gui/Screen.h"
+#include "gui/ScreenManager.h"
 
 namespace QuenfoldCheck {
 
 using namespace RUV::Minigame;
 
-void CheckMinigameTexts(Context& context, const std::string& minigame, const std::string& main, const Where& where) {
+namespace {
+
+// A board screen (and its wide twin) read as the minigame's screen manager reads it, against the
+// controls the minigame looks up on it; a board missing any of them makes the minigame skip itself.
+void checkBoardControls(Context& context, const std::string& art, const std::vector<std::string>& controls) {
+    for (const std::string& form : {art, art + "_169"}) {
+        const CaseLookup::Result found = context.lookup.find("Data/" + form + "/layers_PK.txt");
+        if (!found.found || !context.firstVisit("board:" + found.real)) continue;
+        const std::string real = found.real.substr(0, found.real.rfind('/'));
+        ScreenManager manager;
+        Screen board(manager, context.lookup.absolute(real));
+        board.loadFrom(*context.layers(real));
+        for (const std::string& name : controls)
+            if (!board.find(name))
+                context.report.problem("art", found.real, "",
+                                       "the minigame looks up the control `" + form + "/" + name + "`, which the board lacks");
+    }
+}
+
+} // namespace
+
+void CheckMinigame(Context& context, const std::string& minigame, const std::string& main, const Where& where) {
     // A wrong move is answered by the one shared "try again" line.
     const auto tryAgain = [&] { context.needText("help", "jeszcze_raz", where); };
     if (minigame == "Checkers" || minigame == "Mikstury") {
@@ -29,11 +54,17 @@ void CheckMinigameTexts(Context& context, const std::string& minigame, const std
     } else if (minigame == "Sequence") {
         const Sequence::VariantInfo* variant = Sequence::FindVariant(main);
         if (!variant) return;
+        checkBoardControls(context, variant->art, Sequence::BoardControls(*variant));
         if (variant->kind == Sequence::Variant::Bricks)
             context.needText(BoardSection(std::string("Data/") + variant->art), "start_mg", where);
         tryAgain();
-    } else if (minigame == "Kurz" || minigame == "Monitory") {
+    } else if (minigame == "Monitory") {
+        checkBoardControls(context, Monitory::kArt, Monitory::DeskControls());
         tryAgain();
+    } else if (minigame == "Kurz") {
+        tryAgain();
+    } else if (minigame == "Waga") {
+        checkBoardControls(context, Waga::kArt, Waga::BoardControls());
     }
 }
 

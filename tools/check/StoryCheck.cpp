@@ -129,7 +129,7 @@ void checkStep(Context& context, const std::string& step, const std::string& mai
         if (bare == "Kurz") markHelp(context, "kurz");
         CheckArtFolder(context, kUnprefixedMinigames.count(bare) ? main : RUV::WithDataPrefix(main), where);
         checkInterface(context, line, where);
-        CheckMinigameTexts(context, bare, main, where);
+        CheckMinigame(context, bare, main, where);
     } else if (step == "RunMusic") {
         CheckMusic(context, "Data/Music/" + main, where);
     } else if (step == "RunSound") {
