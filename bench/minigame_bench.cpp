@@ -229,6 +229,7 @@ void BM_MinigameFrame(benchmark::State& state, const MinigameStep* step) {
 }
 
 // Fixed runs rather than a minimum time, so every repetition is a whole measurement for the medians.
+// The CPU column is the whole process's: the background loader decodes on a thread of its own.
 void measure(const std::string& prefix, void (*run)(benchmark::State&, const MinigameStep*), const MinigameStep& step,
              int iterations) {
     benchmark::RegisterBenchmark((prefix + step.name).c_str(), run, &step)
@@ -236,6 +237,7 @@ void measure(const std::string& prefix, void (*run)(benchmark::State&, const Min
         ->Iterations(iterations)
         ->Repetitions(3)
         ->ReportAggregatesOnly(true)
+        ->MeasureProcessCPUTime()
         ->UseRealTime();
 }
 

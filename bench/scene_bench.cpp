@@ -93,7 +93,14 @@ void BM_SceneLoad(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SceneLoad)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+// The CPU column is the whole process's: the pictures are decoded on the background loader's thread.
+BENCHMARK(BM_SceneLoad)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The cliff: the painted coast, six things to find with their outlines, the gull on its path, the door
 // and the shed, under the interface's to-find bar and hint meter.

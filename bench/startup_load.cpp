@@ -195,15 +195,24 @@ int cardMs(const std::string& gameDir) {
     return 0;
 }
 
-// Passes through the lines of a child benchmark that name a load or a frame.
+// Passes through the lines of a child benchmark that name a load or a frame; of repeated ones, the median.
 void runChildBench(const std::string& program, const std::string& filter, const std::string& keep) {
     std::vector<std::string> args;
     if (!filter.empty()) args.push_back("--benchmark_filter=" + filter);
     const qftest::ChildResult run = qftest::runProgram(binaryDir() + "/bench/" + program, args, {}, binaryDir(), 900000);
     std::istringstream lines(run.output);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(keep) != std::string::npos || line.rfind("heaviest", 0) == 0 || line.rfind("slowest", 0) == 0)
-            std::printf("  %s\n", line.c_str());
+    for (std::string line; std::getline(lines, line);) {
+        const bool otherAggregate = line.find("_mean") != std::string::npos ||
+                                    line.find("_stddev") != std::string::npos || line.find("_cv") != std::string::npos;
+        const bool wanted = line.find(keep) != std::string::npos || line.rfind("heaviest", 0) == 0 ||
+                            line.rfind("slowest", 0) == 0;
+        if (wanted && !otherAggregate) std::printf("  %s\n", line.c_str());
+    }
+    if (!run.exited || run.status != 0) {
+        const size_t tail = run.output.size() > 1500 ? run.output.size() - 1500 : 0;
+        std::printf("  %s did not finish (%s):\n%s\n", program.c_str(), run.timedOut ? "timed out" : "failed",
+                    run.output.substr(tail).c_str());
+    }
 }
 
 } // namespace
@@ -268,7 +277,7 @@ int main(int argc, char** argv) {
     runChildBench("bench_scene", "BM_Scene", "BM_Scene");
     std::printf("minigame and dialog loads (bench_minigame, start until the first frame with every picture):\n");
     std::fflush(stdout);
-    runChildBench("bench_minigame", "BM_MinigameLoad|BM_DialogLoad", "_median");
+    runChildBench("bench_minigame", "BM_MinigameLoad|BM_DialogLoad", "BM_");
     std::printf("the whole demo (bench_whole_demo, one playthrough):\n");
     std::fflush(stdout);
     runChildBench("bench_whole_demo", "", "peak");

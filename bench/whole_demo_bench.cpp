@@ -5,6 +5,7 @@
 // Run under xvfb-run from the build folder: bench/bench_whole_demo.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -34,7 +35,9 @@ int main() {
         std::printf("needs an X display: run under xvfb-run\n");
         return 1;
     }
-    // The demo the build wrote; ctest sets this for the tests, a bench run finds it in the build folder.
+    // The game and the demo the build wrote; ctest sets these for the tests, a bench run finds them in
+    // the build folder. Absolute: the game starts in the demo's copy.
+    setenv("QF_BINARY_DIR", std::filesystem::absolute(".").c_str(), 0);
     setenv("QF_DEMO_DIR", (qfe2e::binaryDir() + "/packaging/demo").c_str(), 0);
     qftest::TempDir dir;
     const std::string failure = qftest::copyBuiltDemo(dir.path());
