@@ -288,6 +288,28 @@ const Case kCases[] = {
     {"damaged keyboard font",
      [](const std::string& d) { WriteText(d + "/Data/Keyboard/font.data", "29 321\n32 2 2"); },
      [](const std::string&) { return one("Data/Keyboard/font.data: the font description does not read"); }},
+    {"interface text wider than its box",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "[interface]\n<hint>Hint^", "[interface]\n<hint>Ask the keeper for a hint^")); },
+     [](const std::string& d) {
+         std::vector<std::string> lines;
+         for (const char* face : {"Data/Interface", "Data/Interface_169"}) {
+             const std::string folder = d + "/" + face;
+             lines.push_back(std::string(face) + "/layers_PK.txt:" + LayerPlaceOfFile(folder, "hint_text.png") + ": its text `hint` is " +
+                             std::to_string(ToFindWidth(d, u"Ask the keeper for a hint")) + " pixels wide; the box gives it " +
+                             std::to_string(LayerWidthOfFile(folder, "hint_text.png")));
+         }
+         return lines;
+     }},
+    {"interface text that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<tofind_title>Find^", "<tofind_titel>Find^")); },
+     [](const std::string& d) {
+         std::vector<std::string> lines;
+         for (const char* face : {"Data/Interface", "Data/Interface_169"})
+             lines.push_back(std::string(face) + "/layers_PK.txt:" + LayerPlaceOfFile(d + "/" + face, "tofind_title.png") +
+                             ": text `tofind_title` is missing from [interface]");
+         lines.push_back("Data/lang.txt:[interface]: warning: text `tofind_titel` is never used");
+         return lines;
+     }},
     {"damaged picture",
      [](const std::string& d) { WriteText(d + "/Data/Lighthouse/shell.png", ReadText(d + "/Data/Lighthouse/shell.png").substr(0, 60)); },
      [](const std::string&) { return one("Data/Lighthouse/shell.png: the picture does not decode"); }},

@@ -38,6 +38,9 @@ void CheckSpeaker(Context& context, const std::string& interfaceFolder, const st
 // with the game's font and layout code.
 void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
                        const std::string& interfaceFolder);
+// The texts an interface folder (and its wide twin) draws from its own section: there, and as wide
+// as the box they are centred in at most, measured with the game's font.
+void CheckInterfaceTexts(Context& context, const std::string& realFolder, const std::string& section);
 // A dialog: its script against its folder, sounds and language section.
 void CheckDialog(Context& context, const std::string& realFolder, const std::string& script,
                  const std::string& langSection, const Where& where);

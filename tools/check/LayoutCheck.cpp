@@ -5,6 +5,7 @@
 #include "check/Checks.h"
 #include "check/Context.h"
 #include "game/scene/InterfaceText.h"
+#include "game/scene/SceneInterface.h"
 #include "game/scene/SceneLayer.h"
 #include "text/BitmapFont.h"
 #include "ximage/ParamList.h"
@@ -35,7 +36,42 @@ std::vector<Cell> toFindCells(Context& context, const std::string& interfaceFold
     return cells;
 }
 
+// The interface text areas that draw a text of the interface's own section, centred in their box.
+const char* sectionKeyOf(RUV::ElementKind kind) {
+    switch (kind) {
+    case RUV::ElementKind::HintText: return "hint";
+    case RUV::ElementKind::InventoryTitle:
+    case RUV::ElementKind::InventoryTitleHidden: return "inventory_title";
+    case RUV::ElementKind::ToFindTitle: return "tofind_title";
+    default: return nullptr;
+    }
+}
+
 } // namespace
+
+void CheckInterfaceTexts(Context& context, const std::string& realFolder, const std::string& section) {
+    for (const std::string& folder : {realFolder, realFolder + "_169"}) {
+        if (!context.lookup.find(folder + "/layers_PK.txt").found || !context.firstVisit("interface texts:" + folder))
+            continue;
+        const PsdLayerList& list = *context.layers(folder);
+        for (std::size_t i = 0; i < list.layers.size(); ++i) {
+            const PsdLayer& layer = list.layers[i];
+            if (layer.visible == 0) continue;
+            const RUV::InterfaceLayer element = RUV::ClassifyInterfaceLayer(RUV::SceneLayerParams(layer));
+            const char* key = element.what == RUV::InterfaceLayer::Element ? sectionKeyOf(element.kind) : nullptr;
+            if (!key) continue;
+            const Where where{"art", folder + "/layers_PK.txt", "layer " + std::to_string(i) + " `" + layer.name + "`"};
+            context.needText(section, key, where);
+            const std::u16string* text = context.language.find(section, key);
+            if (!text || !context.globalFont) continue;
+            const int width = RUV::LineWidth(*context.globalFont, *text);
+            if (width > layer.width)
+                context.report.problem("layout", where.file, where.at,
+                                       "its text `" + std::string(key) + "` is " + std::to_string(width) +
+                                           " pixels wide; the box gives it " + std::to_string(layer.width));
+        }
+    }
+}
 
 void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,
                        const std::string& interfaceFolder) {

@@ -94,7 +94,7 @@ std::optional<std::string> checkInterface(Context& context, const ParamList& lin
     if (real && use == InterfaceUse::Scene) CheckInterfaceLayers(context, *real);
     if (real) {
         const std::string section = RUV::PathBaseName(folder);
-        for (const char* key : {"hint", "tofind_title", "inventory_title"}) context.useText(section, key);
+        CheckInterfaceTexts(context, *real, section);
         context.modelSection(section);
         if (line.has("Character")) CheckPortrait(context, *real, line.get("Character"), where);
     }
