@@ -15,42 +15,24 @@
 namespace qfcheck {
 namespace {
 
-// "layer 14 `<tofind=shell>`" for the first layer of the folder whose name holds `part`.
+// "layer 14 `<tofind=shell>`" for the first layer of the folder that `matches`; `otherwise` when none does.
+std::string PlaceOf(const std::string& folder, const std::function<bool(const PsdLayer&)>& matches,
+                    const std::string& otherwise) {
+    PsdLayerList list;
+    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
+    for (std::size_t i = 0; i < list.layers.size(); ++i)
+        if (matches(list.layers[i])) return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
+    return otherwise;
+}
+
+// The first layer whose name holds `part`, and the one drawn from picture `file`.
 std::string LayerPlace(const std::string& folder, const std::string& part) {
-    PsdLayerList list;
-    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
-    for (std::size_t i = 0; i < list.layers.size(); ++i)
-        if (list.layers[i].name.find(part) != std::string::npos)
-            return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
-    return "no layer holds " + part;
+    return PlaceOf(folder, [&](const PsdLayer& layer) { return layer.name.find(part) != std::string::npos; },
+                   "no layer holds " + part);
 }
 
-// The same for the layer drawn from picture `file`.
 std::string LayerPlaceOfFile(const std::string& folder, const std::string& file) {
-    PsdLayerList list;
-    list.parseLayers(ReadText(folder + "/layers_PK.txt"));
-    for (std::size_t i = 0; i < list.layers.size(); ++i)
-        if (list.layers[i].file == file) return "layer " + std::to_string(i) + " `" + list.layers[i].name + "`";
-    return "no layer shows " + file;
-}
-
-// The name's width in the demo's font, and the grid cell of an interface, from the game's own readers.
-int ToFindWidth(const std::string& dir, std::u16string_view text) {
-    std::vector<FontGlyph> glyphs;
-    int lineHeight = 0;
-    if (!parseTextFontData(ReadText(dir + "/Data/font.data"), glyphs, lineHeight)) return -1;
-    BitmapFont font;
-    font.setGlyphs(std::move(glyphs), lineHeight);
-    return RUV::LineWidth(font, text);
-}
-
-int TextWidth(const std::string& fontData, std::u16string_view text) {
-    std::vector<FontGlyph> glyphs;
-    int lineHeight = 0;
-    if (!parseTextFontData(ReadText(fontData), glyphs, lineHeight)) return -1;
-    BitmapFont font;
-    font.setGlyphs(std::move(glyphs), lineHeight);
-    return font.measure(text, 0);
+    return PlaceOf(folder, [&](const PsdLayer& layer) { return layer.file == file; }, "no layer shows " + file);
 }
 
 int LayerWidthOfFile(const std::string& folder, const std::string& file) {
@@ -59,6 +41,27 @@ int LayerWidthOfFile(const std::string& folder, const std::string& file) {
     for (const PsdLayer& layer : list.layers)
         if (layer.file == file) return layer.width;
     return -1;
+}
+
+// Text widths from the game's own readers: a to-find name or interface text in the demo's global font,
+// and a menu text in the font of a style without extra spacing.
+std::unique_ptr<BitmapFont> ReadFont(const std::string& fontData) {
+    std::vector<FontGlyph> glyphs;
+    int lineHeight = 0;
+    if (!parseTextFontData(ReadText(fontData), glyphs, lineHeight)) return nullptr;
+    auto font = std::make_unique<BitmapFont>();
+    font->setGlyphs(std::move(glyphs), lineHeight);
+    return font;
+}
+
+int ToFindWidth(const std::string& dir, std::u16string_view text) {
+    const std::unique_ptr<BitmapFont> font = ReadFont(dir + "/Data/font.data");
+    return font ? RUV::LineWidth(*font, text) : -1;
+}
+
+int TextWidth(const std::string& fontData, std::u16string_view text) {
+    const std::unique_ptr<BitmapFont> font = ReadFont(fontData);
+    return font ? font->measure(text, 0) : -1;
 }
 
 int ToFindCell(const std::string& interfaceFolder) {
