@@ -216,6 +216,13 @@ const Case kCases[] = {
      [](const std::string&) {
          return one("Data/MG_R3_waga/layers_PK.txt: the minigame looks up the control `MG_R3_waga/bar`, which the board lacks");
      }},
+    {"keyboard key that is not there",
+     [](const std::string& d) {
+         ASSERT_TRUE(ReplaceInFile(d + "/Data/Keyboard/keyboard_horizontal/layers_PK.txt", "<button name='globe'>", "<button name='glob'>"));
+     },
+     [](const std::string&) {
+         return one("Data/Keyboard/keyboard_horizontal/layers_PK.txt: the keyboard finds no `globe` key: the layout needs one");
+     }},
     {"menu text that is not there",
      [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<exit>Exit^", "<exyt>Exit^")); },
      [](const std::string&) { return one("Data/menu/start/layers_PK.txt: text `exit` is missing from [menu]"); }},

@@ -38,6 +38,7 @@ CheckResult CheckGame(const std::string& dir) {
     context.modelSection("runtext");
     context.modelSection("chapters");
     CheckMenuScreens(context);
+    CheckKeyboard(context);
     CheckRemainingFolders(context, data);
     CheckSaveFile(context);
     CheckLanguageUse(context, lang.real);

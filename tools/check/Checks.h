@@ -50,6 +50,8 @@ void CheckMinigame(Context& context, const std::string& minigame, const std::str
 // The menu screens the front end reads: the controls it looks up by name and the "menu" texts it sets
 // on them, and controls whose layers repeat a picture key.
 void CheckMenuScreens(Context& context);
+// The on-screen keyboard's layouts, read by the keyboard's reader: the keys and rows it looks up.
+void CheckKeyboard(Context& context);
 // Every art folder under Data that no step names (menu screens, the keyboard, unused art).
 void CheckRemainingFolders(Context& context, const std::string& realData);
 
