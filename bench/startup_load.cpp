@@ -201,18 +201,23 @@ void runChildBench(const std::string& program, const std::string& filter, const 
     if (!filter.empty()) args.push_back("--benchmark_filter=" + filter);
     const qftest::ChildResult run = qftest::runProgram(binaryDir() + "/bench/" + program, args, {}, binaryDir(), 900000);
     std::istringstream lines(run.output);
+    int shown = 0;
     for (std::string line; std::getline(lines, line);) {
         const bool otherAggregate = line.find("_mean") != std::string::npos ||
                                     line.find("_stddev") != std::string::npos || line.find("_cv") != std::string::npos;
         const bool wanted = line.find(keep) != std::string::npos || line.rfind("heaviest", 0) == 0 ||
                             line.rfind("slowest", 0) == 0;
-        if (wanted && !otherAggregate) std::printf("  %s\n", line.c_str());
+        if (wanted && !otherAggregate) {
+            std::printf("  %s\n", line.c_str());
+            ++shown;
+        }
     }
-    if (!run.exited || run.status != 0) {
+    if (!run.exited || run.status != 0 || shown == 0) {
         const size_t tail = run.output.size() > 1500 ? run.output.size() - 1500 : 0;
-        std::printf("  %s did not finish (%s):\n%s\n", program.c_str(), run.timedOut ? "timed out" : "failed",
-                    run.output.substr(tail).c_str());
+        const std::string end = run.timedOut ? "timed out" : run.exited ? "status " + std::to_string(run.status) : "killed";
+        std::printf("  %s gave no figures (%s):\n%s\n", program.c_str(), end.c_str(), run.output.substr(tail).c_str());
     }
+    std::fflush(stdout);
 }
 
 } // namespace
