@@ -72,16 +72,20 @@ void SneakRun::start(const StartArgs& args) {
 }
 
 bool SneakRun::boardReady(const std::string& folder) {
-    std::vector<std::string> controls = pathControls();
-    controls.push_back("Kard0");
-    return BoardReady(*screens_, folder, display_, controls, tag_, "the crossing");
+    return BoardReady(*screens_, folder, display_, BoardControls(pathLength()), tag_, "the crossing");
 }
 
-std::vector<std::string> SneakRun::pathControls() const {
-    std::vector<std::string> names = NumberedControls("Zelka", pathLength() - 2);
+std::vector<std::string> SneakRun::PathControls(int pathLength) {
+    std::vector<std::string> names = NumberedControls("Zelka", pathLength - 2);
     names.insert(names.begin(), "Zelka0");
     names.insert(names.end(), {"Kard_OK", "Kard_BAD", "end"});
     return names;
+}
+
+std::vector<std::string> SneakRun::BoardControls(int pathLength) {
+    std::vector<std::string> controls = PathControls(pathLength);
+    controls.push_back("Kard0");
+    return controls;
 }
 
 void SneakRun::loadAnimations(const std::string& folder, XImageSet& set) {

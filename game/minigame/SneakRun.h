@@ -30,6 +30,10 @@ public:
     const std::string& variant() const { return variant_; }
     const std::string& display() const { return display_; }
     int pathLength() const { return variantRow_ ? variantRow_->pathLength : 0; }
+    // The controls a crossing of that path length works with on its board: the path, and the ones
+    // the board must also have.
+    static std::vector<std::string> PathControls(int pathLength);
+    static std::vector<std::string> BoardControls(int pathLength);
     int position() const { return position_; }
     bool danger() const { return danger_; }
     bool reloadPending() const { return reloadPending_; }
@@ -85,7 +89,7 @@ protected:
 
 private:
     std::string control(const std::string& name) const { return display_ + "/" + name; }
-    std::vector<std::string> pathControls() const;
+    std::vector<std::string> pathControls() const { return PathControls(pathLength()); }
     bool boardReady(const std::string& folder);
     void step();
     void showPosition();

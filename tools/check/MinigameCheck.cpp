@@ -5,6 +5,7 @@
 #include "game/minigame/JigsawRules.h"
 #include "game/minigame/Monitory.h"
 #include "game/minigame/Sequence.h"
+#include "game/minigame/SneakRun.h"
 #include "game/minigame/SneakVariant.h"
 #include "game/minigame/Waga.h"
 #include "game/scene/SceneLayer.h"
@@ -19,9 +20,9 @@ namespace {
 
 // A board screen (and its wide twin) read as the minigame's screen manager reads it, against the
 // controls the minigame looks up on it; a board missing any of them makes the minigame skip itself.
-void checkBoardControls(Context& context, const std::string& art, const std::vector<std::string>& controls) {
-    for (const std::string& form : {art, art + "_169"}) {
-        const CaseLookup::Result found = context.lookup.find("Data/" + form + "/layers_PK.txt");
+void checkBoardControls(Context& context, const std::string& folder, const std::vector<std::string>& controls) {
+    for (const std::string& form : {folder, folder + "_169"}) {
+        const CaseLookup::Result found = context.lookup.find(form + "/layers_PK.txt");
         if (!found.found || !context.firstVisit("board:" + found.real)) continue;
         const std::string real = found.real.substr(0, found.real.rfind('/'));
         ScreenManager manager;
@@ -30,7 +31,7 @@ void checkBoardControls(Context& context, const std::string& art, const std::vec
         for (const std::string& name : controls)
             if (!board.find(name))
                 context.report.problem("art", found.real, "",
-                                       "the minigame looks up the control `" + form + "/" + name + "`, which the board lacks");
+                                       "the minigame looks up the control `" + ArtComponent(form) + "/" + name + "`, which the board lacks");
     }
 }
 
@@ -45,6 +46,8 @@ void CheckMinigame(Context& context, const std::string& minigame, const std::str
         const SneakVariant* variant = FindSneakVariant(minigame == "Skradanie" ? SneakClass::Guard : SneakClass::Stones,
                                                        LowerAscii(ArtComponent(main)));
         if (!variant) return;
+        // The crossing's board is its main argument as written.
+        checkBoardControls(context, main, SneakRun::BoardControls(variant->pathLength));
         if (variant->introLine) context.needText(RUV::PathBaseName(main), "start_mg", where);
         tryAgain();
     } else if (minigame == "Puzzle") {
@@ -54,17 +57,17 @@ void CheckMinigame(Context& context, const std::string& minigame, const std::str
     } else if (minigame == "Sequence") {
         const Sequence::VariantInfo* variant = Sequence::FindVariant(main);
         if (!variant) return;
-        checkBoardControls(context, variant->art, Sequence::BoardControls(*variant));
+        checkBoardControls(context, std::string("Data/") + variant->art, Sequence::BoardControls(*variant));
         if (variant->kind == Sequence::Variant::Bricks)
             context.needText(BoardSection(std::string("Data/") + variant->art), "start_mg", where);
         tryAgain();
     } else if (minigame == "Monitory") {
-        checkBoardControls(context, Monitory::kArt, Monitory::DeskControls());
+        checkBoardControls(context, std::string("Data/") + Monitory::kArt, Monitory::DeskControls());
         tryAgain();
     } else if (minigame == "Kurz") {
         tryAgain();
     } else if (minigame == "Waga") {
-        checkBoardControls(context, Waga::kArt, Waga::BoardControls());
+        checkBoardControls(context, std::string("Data/") + Waga::kArt, Waga::BoardControls());
     }
 }
 
