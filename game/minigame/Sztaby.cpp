@@ -25,25 +25,26 @@ void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false,
 
 } // namespace
 
+Sztaby::Board Sztaby::BoardOf(const std::string& mainArgument) {
+    if (NamesArtSet(mainArgument, kBarsArt)) return {Board::Bars, kBarsArt};
+    if (NamesArtSet(mainArgument, kMirrorsArt)) return {Board::Mirrors, kMirrorsArt};
+    return {Board::Own, mainArgument};
+}
+
 void Sztaby::chooseArtSet(const std::string& mainArgument, bool wide) {
-    mirrors_ = helpAtStart_ = false;
-    if (NamesArtSet(mainArgument, kBarsArt)) {
-        art_ = kBarsArt;
-        helpAtStart_ = true;
-        std::printf("\nMinigra - sztaby\n");
-    } else if (NamesArtSet(mainArgument, kMirrorsArt)) {
-        art_ = kMirrorsArt;
-        mirrors_ = true;
-        std::printf("\nMinigra - lustra\n");
-    } else {
-        // Neither art set: the argument is the board's folder as it stands, played like the bars
-        // without the help at start; its controls sit under the folder's last name.
-        folder_ = mainArgument;
+    const Board board = BoardOf(mainArgument);
+    mirrors_ = board.set == Board::Mirrors;
+    helpAtStart_ = board.set == Board::Bars;
+    if (board.set == Board::Own) {
+        // Neither art set: played like the bars without the help at start; its controls sit under the
+        // folder's last name.
+        folder_ = board.art;
         const std::size_t slash = folder_.find_last_of('/');
         art_ = slash == std::string::npos ? folder_ : folder_.substr(slash + 1);
         return;
     }
-    if (wide) art_ += "_169";
+    std::printf("%s", board.set == Board::Bars ? "\nMinigra - sztaby\n" : "\nMinigra - lustra\n");
+    art_ = board.art + (wide ? "_169" : "");
     folder_ = "Data/" + art_;
 }
 
@@ -67,17 +68,21 @@ void Sztaby::start(const StartArgs& args) {
     finished_ = !boardComplete();
 }
 
-bool Sztaby::boardComplete() {
+std::vector<std::string> Sztaby::BoardControls(bool mirrors) {
     std::vector<std::string> controls = {"1", "2", "3", "4", "door"};
     for (const char* name : {"open", "close"}) {
         for (const std::string& numbered : NumberedControls(name, kBars)) controls.push_back(numbered);
     }
-    if (mirrors_) {
+    if (mirrors) {
         for (const char* name : {"ok", "wrong"}) {
             for (const std::string& numbered : NumberedControls(name, kBars)) controls.push_back(numbered);
         }
     }
-    return BoardReady(*screens_, folder_, art_, controls, "SZTABY", "the bars");
+    return controls;
+}
+
+bool Sztaby::boardComplete() {
+    return BoardReady(*screens_, folder_, art_, BoardControls(mirrors_), "SZTABY", "the bars");
 }
 
 bool Sztaby::barOpen(int bar) { return screens_ && screens_->isHidden(control("close", bar)); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/minigame/IMinigame.h"
 #include "game/scene/SceneInterface.h"
@@ -16,6 +17,16 @@ class Sztaby : public IMinigame {
 public:
     static constexpr int kBars = 6;
     static constexpr int kButtons = 4;
+
+    // The board a main argument names: one of the two art sets by name, or else the argument itself,
+    // the board's folder as it stands.
+    struct Board {
+        enum Set { Bars, Mirrors, Own } set = Own;
+        std::string art;  // the art set's name; the folder as written for Own
+    };
+    static Board BoardOf(const std::string& mainArgument);
+    // The controls the bars (and the mirrors' extra lights) are worked with on the board.
+    static std::vector<std::string> BoardControls(bool mirrors);
 
     void start(const StartArgs& args) override;
     void frame() override;

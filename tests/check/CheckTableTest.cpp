@@ -221,6 +221,11 @@ const Case kCases[] = {
      [](const std::string&) {
          return one("Data/MG_R1_skr1/layers_PK.txt: the minigame looks up the control `MG_R1_skr1/end`, which the board lacks");
      }},
+    {"bars board control that is not there",
+     [](const std::string& d) { ASSERT_TRUE(ReplaceInFile(d + "/Data/MG_R1_sztaby/layers_PK.txt", "<name=door>", "<name=gate>")); },
+     [](const std::string&) {
+         return one("Data/MG_R1_sztaby/layers_PK.txt: the minigame looks up the control `MG_R1_sztaby/door`, which the board lacks");
+     }},
     {"keyboard key that is not there",
      [](const std::string& d) {
          ASSERT_TRUE(ReplaceInFile(d + "/Data/Keyboard/keyboard_horizontal/layers_PK.txt", "<button name='globe'>", "<button name='glob'>"));

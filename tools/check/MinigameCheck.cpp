@@ -7,6 +7,7 @@
 #include "game/minigame/Sequence.h"
 #include "game/minigame/SneakRun.h"
 #include "game/minigame/SneakVariant.h"
+#include "game/minigame/Sztaby.h"
 #include "game/minigame/Waga.h"
 #include "game/scene/SceneLayer.h"
 #include "gui/Screen.h"
@@ -61,6 +62,10 @@ void CheckMinigame(Context& context, const std::string& minigame, const std::str
         if (variant->kind == Sequence::Variant::Bricks)
             context.needText(BoardSection(std::string("Data/") + variant->art), "start_mg", where);
         tryAgain();
+    } else if (minigame == "Sztaby") {
+        const Sztaby::Board board = Sztaby::BoardOf(main);
+        checkBoardControls(context, board.set == Sztaby::Board::Own ? board.art : "Data/" + board.art,
+                           Sztaby::BoardControls(board.set == Sztaby::Board::Mirrors));
     } else if (minigame == "Monitory") {
         checkBoardControls(context, std::string("Data/") + Monitory::kArt, Monitory::DeskControls());
         tryAgain();
