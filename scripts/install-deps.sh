@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libgl1-mesa-dri libglx-mesa0
   libdevil-dev libopenal-dev libvorbis-dev libogg-dev libfreetype-dev fonts-dejavu-core libpng-dev libjpeg62-turbo-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils mesa-utils libx11-dev
+  xvfb xauth xdotool x11-utils mesa-utils libx11-dev openbox
   dpkg-dev desktop-file-utils appstream
 )
 missing=()

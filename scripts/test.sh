@@ -16,7 +16,7 @@ export LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11
 # The playthroughs drive the X server's pointer and keyboard focus, which any other test's window
 # would take: they run one at a time on an X server of their own, beside the rest of the suite on
 # another, instead of alone at the end.
-playthroughs='^(WholeDemo|Playthrough|ScenePlaythrough|MenuPlaythrough|InstalledGame)\.'
+playthroughs='^(WholeDemo|Playthrough|ScenePlaythrough|MenuPlaythrough|FullScreenPlaythrough|InstalledGame)\.'
 suite() {  # <build folder> [<regex of playthroughs to leave out>]
   local dir=$1 skip=${2:-} status=0
   local exclude=(); [ -z "$skip" ] || exclude=(-E "$skip")

@@ -15,7 +15,11 @@ GameProcess::~GameProcess() {
     if (reader_.joinable()) reader_.join();
 }
 
-bool GameProcess::start(const std::string& program, const std::string& workDir, const std::vector<std::string>& env) {
+bool GameProcess::start(const std::string& program, const std::string& workDir, const std::vector<std::string>& env,
+                        const std::vector<std::string>& args) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     int fds[2];
     if (pipe(fds) != 0) return false;
     pid_ = fork();
@@ -31,7 +35,7 @@ bool GameProcess::start(const std::string& program, const std::string& workDir, 
         close(fds[1]);
         if (chdir(workDir.c_str()) != 0) _exit(126);
         for (const std::string& entry : env) putenv(const_cast<char*>(entry.c_str()));
-        execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        execv(program.c_str(), argv.data());
         _exit(127);
     }
     close(fds[1]);
@@ -98,7 +102,7 @@ std::optional<int> GameProcess::waitForExit(std::chrono::milliseconds timeout) {
     while (running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     if (!reaped_ || !WIFEXITED(rawStatus_)) return std::nullopt;
-    if (reader_.joinable()) reader_.join();   // the output is complete once the child is gone
+    if (reader_.joinable()) reader_.join(); // the output is complete once the child is gone
     return WEXITSTATUS(rawStatus_);
 }
 

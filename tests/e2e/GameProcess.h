@@ -21,8 +21,10 @@ public:
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
 
-    // `env` entries ("NAME=value") are added to this process's environment.
-    bool start(const std::string& program, const std::string& workDir, const std::vector<std::string>& env);
+    // `env` entries ("NAME=value") are added to this process's environment; `args` follow the program's
+    // name on its command line.
+    bool start(const std::string& program, const std::string& workDir, const std::vector<std::string>& env,
+               const std::vector<std::string>& args = {});
     pid_t pid() const { return pid_; }
 
     std::string output() const;

@@ -5,21 +5,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include "CapturedPointer.h"
 #include "content/Image.h"
 #include "content/PngWriter.h"
 
 namespace qfe2e {
 namespace {
-
-bool runTool(const std::vector<std::string>& args) {
-    std::string command;
-    for (const std::string& a : args) {
-        command += "'";
-        for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
-        command += "' ";
-    }
-    return std::system((command + ">/dev/null 2>&1").c_str()) == 0;
-}
 
 std::string hex(uint32_t rgb) {
     char text[16];
@@ -67,6 +58,16 @@ std::string awaitPixels(Session& session, const Stage& stage, std::chrono::stead
 
 } // namespace
 
+bool runTool(const std::vector<std::string>& args) {
+    std::string command;
+    for (const std::string& a : args) {
+        command += "'";
+        for (char c : a) command += c == '\'' ? std::string("'\\''") : std::string(1, c);
+        command += "' ";
+    }
+    return std::system((command + ">/dev/null 2>&1").c_str()) == 0;
+}
+
 bool coloursClose(uint32_t got, uint32_t want, int tolerance) {
     for (int shift = 0; shift < 24; shift += 8) {
         int a = int((got >> shift) & 255), b = int((want >> shift) & 255);
@@ -77,30 +78,43 @@ bool coloursClose(uint32_t got, uint32_t want, int tolerance) {
 
 // Input goes through XTEST to the focused window, as a person's would: events sent to a window directly
 // are marked synthetic, and the game need not accept those.
-bool Session::click(int x, int y) const {
+bool Session::pointTo(int x, int y) const {
+    if (pointerCaptured) {
+        const std::string problem = moveCapturedPointer(*this, x, y);
+        if (!problem.empty()) std::printf("%s", problem.c_str());
+        return problem.empty();
+    }
     std::string id = std::to_string(window.id());
     if (!runTool({"xdotool", "windowfocus", id}) ||
         !runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}))
         return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return true;
+}
+
+bool Session::click(int x, int y) const {
+    if (!pointTo(x, y)) return false;
     // Pressed and released in one go, as most players click; then the pointer stays put for a few
     // frames, so the release is seen where it happened.
     const bool clicked = runTool({"xdotool", "click", "1"});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // A player moves on; the cursor left on the control would hide it from the checks that follow.
+    if (pointerCaptured) parkCapturedPointer();
     return clicked;
 }
 
 bool Session::drag(int x, int y, int toX, int toY) const {
-    std::string id = std::to_string(window.id());
-    if (!runTool({"xdotool", "windowfocus", id}) ||
-        !runTool({"xdotool", "mousemove", "--window", id, std::to_string(x), std::to_string(y)}))
-        return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (!pointTo(x, y)) return false;
     if (!runTool({"xdotool", "mousedown", "1"})) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    if (!runTool({"xdotool", "mousemove", "--window", id, std::to_string(toX), std::to_string(toY)})) return false;
+    const bool moved = pointerCaptured ? walkCapturedPointer(*this, x, y, toX, toY)
+                                       : runTool({"xdotool", "mousemove", "--window", std::to_string(window.id()),
+                                                  std::to_string(toX), std::to_string(toY)});
+    if (!moved) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    return runTool({"xdotool", "mouseup", "1"});
+    const bool released = runTool({"xdotool", "mouseup", "1"});
+    if (pointerCaptured) parkCapturedPointer();
+    return released;
 }
 
 bool Session::pressKey(const std::string& keyName) const {

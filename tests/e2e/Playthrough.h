@@ -19,6 +19,9 @@ struct Session {
     XWindow window;
     std::filesystem::path workDir;
     size_t consoleMark = 0;   // console lines of a stage are searched from here on
+    // Full screen captures the pointer: input then moves it by relative steps (see CapturedPointer.h)
+    // and positions are in the game's picture, as the screenshots show it.
+    bool pointerCaptured = false;
 
     // Player input through XTEST (xdotool) after focusing the window; positions in window coordinates.
     // A click moves, waits, then presses and releases the button in one go (a quick click), and keeps
@@ -28,7 +31,12 @@ struct Session {
     bool drag(int x, int y, int toX, int toY) const;
     bool pressKey(const std::string& keyName) const;
     bool typeText(const std::string& text) const;
+    // Puts the pointer at (x, y) and leaves it there for a few frames; false when that failed.
+    bool pointTo(int x, int y) const;
 };
+
+// Runs a command-line tool (xdotool, xprop...) with its output dropped; true when it succeeded.
+bool runTool(const std::vector<std::string>& args);
 
 // A screenshot expectation: the pixel at (x, y) has the colour 0xRRGGBB within `tolerance` per channel.
 struct PixelExpectation {
