@@ -47,30 +47,35 @@ std::vector<CursorPoint> cursorPoints(const std::filesystem::path& picture) {
     return points;
 }
 
-bool cursorDrawnAt(const Screenshot& shot, const std::vector<CursorPoint>& points, int x, int y) {
-    int seen = 0, looked = 0;
-    for (const CursorPoint& p : points) {
-        if (x + p.dx >= shot.width || y + p.dy >= shot.height) continue;
-        ++looked;
-        seen += coloursClose(shot.pixel(x + p.dx, y + p.dy), p.rgb, 40) ? 1 : 0;
-    }
-    return looked > 0 && seen == looked;
-}
-
-// The window's pixels per picture pixel, from a screenshot (at the picture's size) and the window.
+// The window's pixels per picture pixel: full screen may stretch the game's picture over a larger window.
 struct Stretch {
-    int windowWidth = 0, windowHeight = 0, viewWidth = 0, viewHeight = 0;
-    // The window pixel that the game maps back to picture pixel `v`.
-    int window(int v, int windowSize, int viewSize) const { return (v * windowSize + viewSize - 1) / viewSize; }
-    int x(int v) const { return window(v, windowWidth, viewWidth); }
-    int y(int v) const { return window(v, windowHeight, viewHeight); }
+    int windowWidth = 0, windowHeight = 0, pictureWidth = 0, pictureHeight = 0;
+    // The first window pixel that the game maps back to picture pixel `v`.
+    static int window(int v, int windowSize, int pictureSize) {
+        return (v * windowSize + pictureSize - 1) / pictureSize;
+    }
+    int x(int v) const { return window(v, windowWidth, pictureWidth); }
+    int y(int v) const { return window(v, windowHeight, pictureHeight); }
+    // The window pixel in the middle of picture pixel `v`, where a stretched picture shows its colour.
+    int middleX(int v) const { return int((v + 0.5) * windowWidth / pictureWidth); }
+    int middleY(int v) const { return int((v + 0.5) * windowHeight / pictureHeight); }
 };
 
 std::optional<Stretch> stretchOf(const Session& s) {
     const auto size = s.window.size();
-    const auto shot = s.window.capture();
-    if (!size || !shot) return std::nullopt;
-    return Stretch{size->first, size->second, shot->width, shot->height};
+    if (!size) return std::nullopt;
+    return Stretch{size->first, size->second, s.pictureWidth, s.pictureHeight};
+}
+
+bool cursorDrawnAt(const Screenshot& shot, const Stretch& stretch, const std::vector<CursorPoint>& points, int x,
+                   int y) {
+    int seen = 0, looked = 0;
+    for (const CursorPoint& p : points) {
+        if (x + p.dx >= stretch.pictureWidth || y + p.dy >= stretch.pictureHeight) continue;
+        ++looked;
+        seen += coloursClose(shot.pixel(stretch.middleX(x + p.dx), stretch.middleY(y + p.dy)), p.rgb, 40) ? 1 : 0;
+    }
+    return looked > 0 && seen == looked;
 }
 
 bool walk(int dx, int dy) {
@@ -116,7 +121,7 @@ std::string moveCapturedPointer(const Session& s, int x, int y) {
         const std::string problem = pollUntil(
             [&]() -> std::string {
                 const auto shot = s.window.capture();
-                return shot && cursorDrawnAt(*shot, points, x, y) ? std::string() : "no cursor\n";
+                return shot && cursorDrawnAt(*shot, *stretch, points, x, y) ? std::string() : "no cursor\n";
             },
             2s);
         if (problem.empty()) return {};

@@ -22,6 +22,8 @@ struct Session {
     // Full screen captures the pointer: input then moves it by relative steps (see CapturedPointer.h)
     // and positions are in the game's picture, as the screenshots show it.
     bool pointerCaptured = false;
+    // The size of the game's own picture, which full screen may stretch over a larger window.
+    int pictureWidth = 1024, pictureHeight = 768;
 
     // Player input through XTEST (xdotool) after focusing the window; positions in window coordinates.
     // A click moves, waits, then presses and releases the button in one go (a quick click), and keeps

@@ -4,15 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <set>
 
+#include "CapturedPointer.h"
 #include "DemoFiles.h"
 #include "MenuLayout.h"
 #include "MenuStages.h"
-#include "SaveFileBytes.h"
 #include "Playthrough.h"
-#include "support/TempDir.h"
+#include "SaveFileBytes.h"
 #include "support/BuiltDemo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -74,7 +76,8 @@ void keepCommandSteps(const qftest::TempDir& dir) {
         end = end == std::string::npos ? text.size() : end + 1;
         std::string line = text.substr(at, end - at);
         size_t open = line.find('<');
-        std::string step = open == std::string::npos ? "" : line.substr(open + 1, line.find_first_of("= >", open + 1) - open - 1);
+        std::string step =
+            open == std::string::npos ? "" : line.substr(open + 1, line.find_first_of("= >", open + 1) - open - 1);
         if (kCommands.count(step)) kept += line;
         at = end;
     }
@@ -129,24 +132,17 @@ TEST_F(MenuPlaythrough, WideSaveStartsWideAndStartExitEndsTheGame) {
     EXPECT_TRUE(report.empty()) << report;
 }
 
-// README's first command on a machine without a desktop: no save file, so full screen, on an X server
-// with no window manager. The profile list fills the window, whatever size the window ended up.
-TEST_F(MenuPlaythrough, FullScreenOnABareServerFillsTheWindowWithTheMenus) {
-    qfe2e::MenuLayout layout(dir.path());
-    Session session;
-    std::string problem = startGame(session, dir);
-    ASSERT_TRUE(problem.empty()) << problem;
-    Stage filled;
-    filled.name = "the profile list is drawn over the whole window";
-    filled.check = [&layout](Session& s) -> std::string {
-        const std::vector<qfe2e::PixelExpectation> logical = qfe2e::screenShown(layout, "select_profile");
+// Whether menu screen `screen`, laid out for the logical 1024 x 768 picture, is drawn stretched over the
+// window's whole client area, whatever size the window ended up.
+std::function<std::string(Session&)> fillsTheWindow(const qfe2e::MenuLayout& layout, const std::string& screen) {
+    return [&layout, screen](Session& s) -> std::string {
+        const std::vector<qfe2e::PixelExpectation> logical = qfe2e::screenShown(layout, screen);
         return qfe2e::pollUntil(
             [&]() -> std::string {
                 const auto shot = s.window.capture();
                 if (!shot) return "no screenshot\n";
                 std::string problems;
                 for (const qfe2e::PixelExpectation& p : logical) {
-                    // The logical 1024 x 768 picture stretched over the window's client area.
                     const int x = p.x * shot->width / 1024, y = p.y * shot->height / 768;
                     if (qfe2e::coloursClose(shot->pixel(x, y), p.rgb, 30) == p.differs)
                         problems += "  " + p.what + " not seen at (" + std::to_string(x) + ", " + std::to_string(y) +
@@ -157,7 +153,26 @@ TEST_F(MenuPlaythrough, FullScreenOnABareServerFillsTheWindowWithTheMenus) {
             },
             15s);
     };
-    std::string report = qfe2e::runStages(session, {filled, qfe2e::closeWindowStage()},
+}
+
+// README's first command on a machine without a desktop: no save file, so full screen, on an X server
+// with no window manager. The profile list fills the window, whatever size the window ended up, and a
+// click lands on what is drawn under the game's cursor.
+TEST_F(MenuPlaythrough, FullScreenOnABareServerFillsTheWindowWithTheMenus) {
+    qfe2e::MenuLayout layout(dir.path());
+    Session session;
+    std::string problem = startGame(session, dir);
+    ASSERT_TRUE(problem.empty()) << problem;
+    session.pointerCaptured = true;
+    qfe2e::parkCapturedPointer();
+    Stage filled;
+    filled.name = "the profile list is drawn over the whole window";
+    filled.check = fillsTheWindow(layout, "select_profile");
+    Stage clicked;
+    clicked.name = "a click on an empty slot, with the cursor drawn on it, opens the name screen";
+    clicked.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "select_profile", "p1"); };
+    clicked.check = fillsTheWindow(layout, "new_profile");
+    std::string report = qfe2e::runStages(session, {filled, clicked, qfe2e::closeWindowStage()},
                                           binaryDir() + "/tests/frontend/failures");
     EXPECT_TRUE(report.empty()) << report;
 }
