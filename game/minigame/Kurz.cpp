@@ -23,24 +23,26 @@ void play(const char* sound) { SoundManager::Instance().play(sound, 1.0f, false,
 
 std::string door(int d) { return "MG_R4_door" + std::to_string(d); }
 
-// The main argument forms that choose each art set, with "_169" already appended in wide-art mode.
-Kurz::Art artOf(const std::string& argument) {
+} // namespace
+
+// The main argument forms that choose each art set, with "_169" appended in wide-art mode.
+Kurz::Art Kurz::ArtOf(const std::string& argument) {
     for (const char* form : {"Data/MG_R4_door1", "MG_R4_door1", "Data/MG_R4_door1_169", "MG_R4_door1_169"}) {
-        if (argument == form) return Kurz::Art::Doors;
+        if (argument == form) return Art::Doors;
     }
     for (const char* form : {"Data/MG_R1_miecz", "MG_R1_miecz", "Data/MG_R1_miecz_169", "MG_R1_miecz_169"}) {
-        if (argument == form) return Kurz::Art::Sword;
+        if (argument == form) return Art::Sword;
     }
-    return Kurz::Art::None;
+    return Art::None;
 }
 
 // Door d holds the right key and 12 - d wrong ones, so door 1 has twelve keys and door 7 six. Each
 // set lists its start screen first.
-std::vector<Kurz::Row> rowsOf(Kurz::Art art) {
-    std::vector<Kurz::Row> rows;
-    if (art == Kurz::Art::Doors) {
+std::vector<Kurz::Row> Kurz::RowsOf(Art art) {
+    std::vector<Row> rows;
+    if (art == Art::Doors) {
         for (int d = 1; d <= kDoors; ++d) rows.push_back({door(d), "klucz", 13 - d});
-    } else if (art == Kurz::Art::Sword) {
+    } else if (art == Art::Sword) {
         rows = {{"MG_R1_miecz", "miecz", 4},
                 {"MG_R1_moneta", "moneta", 9},
                 {"MG_R1_pierscien", "pierscien", 13},
@@ -48,8 +50,6 @@ std::vector<Kurz::Row> rowsOf(Kurz::Art art) {
     }
     return rows;
 }
-
-} // namespace
 
 void Kurz::start(const StartArgs& args) {
     wide_ = args.wide;
@@ -63,8 +63,8 @@ void Kurz::start(const StartArgs& args) {
     interface_.setHelp("kurz", 2);
     done_ = reloadPending_ = false;
 
-    art_ = artOf(argument);
-    rows_ = rowsOf(art_);
+    art_ = ArtOf(argument);
+    rows_ = RowsOf(art_);
     const char* base = art_ == Art::Doors ? "MG_R4_door1" : art_ == Art::Sword ? "MG_R1_miecz" : nullptr;
     artName_ = base ? formOf(base) : std::string();
     // Any other argument names the screen's folder itself, and no pick is recognised on it.
@@ -88,7 +88,7 @@ bool Kurz::boardReady() {
     if (rows_.empty()) return BoardReady(*screens_, folder_, PathBaseName(folder_), {}, "KURZ", "the pick");
     // Every screen of the set must exist and hold its right pick; wrong picks may be fewer.
     for (const Row& row : rows_) {
-        if (!BoardReady(*screens_, "Data/" + formOf(row.screen), formOf(row.screen), {row.object + "1"}, "KURZ",
+        if (!BoardReady(*screens_, "Data/" + formOf(row.screen), formOf(row.screen), ScreenControls(row), "KURZ",
                         "the pick"))
             return false;
     }

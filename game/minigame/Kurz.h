@@ -24,6 +24,12 @@ public:
         std::string object;
         int count = 0;
     };
+    // The art set a main argument chooses (with "_169" already appended for the wide art), and the
+    // screens it plays on, the start screen first.
+    static Art ArtOf(const std::string& argument);
+    static std::vector<Row> RowsOf(Art art);
+    // The controls a row's screen must hold: the right pick. Wrong picks may be fewer than the row's count.
+    static std::vector<std::string> ScreenControls(const Row& row) { return {row.object + "1"}; }
 
     void start(const StartArgs& args) override;
     void frame() override;

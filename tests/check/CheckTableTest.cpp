@@ -226,6 +226,13 @@ const Case kCases[] = {
      [](const std::string&) {
          return one("Data/MG_R1_sztaby/layers_PK.txt: the minigame looks up the control `MG_R1_sztaby/door`, which the board lacks");
      }},
+    {"pick board control that is not there",
+     [](const std::string& d) {
+         ASSERT_TRUE(ReplaceInFile(d + "/Data/MG_R1_pierscien/layers_PK.txt", "<button name=pierscien1 ", "<button name=ring1 "));
+     },
+     [](const std::string&) {
+         return one("Data/MG_R1_pierscien/layers_PK.txt: the minigame looks up the control `MG_R1_pierscien/pierscien1`, which the board lacks");
+     }},
     {"keyboard key that is not there",
      [](const std::string& d) {
          ASSERT_TRUE(ReplaceInFile(d + "/Data/Keyboard/keyboard_horizontal/layers_PK.txt", "<button name='globe'>", "<button name='glob'>"));

@@ -3,6 +3,7 @@
 #include "game/minigame/BoardFolder.h"
 #include "game/minigame/Checkers.h"
 #include "game/minigame/JigsawRules.h"
+#include "game/minigame/Kurz.h"
 #include "game/minigame/Monitory.h"
 #include "game/minigame/Sequence.h"
 #include "game/minigame/SneakRun.h"
@@ -70,6 +71,9 @@ void CheckMinigame(Context& context, const std::string& minigame, const std::str
         checkBoardControls(context, std::string("Data/") + Monitory::kArt, Monitory::DeskControls());
         tryAgain();
     } else if (minigame == "Kurz") {
+        // Every screen of the set is loaded at the start, so each must hold its right pick.
+        for (const Kurz::Row& row : Kurz::RowsOf(Kurz::ArtOf(main)))
+            checkBoardControls(context, "Data/" + row.screen, Kurz::ScreenControls(row));
         tryAgain();
     } else if (minigame == "Waga") {
         checkBoardControls(context, std::string("Data/") + Waga::kArt, Waga::BoardControls());
