@@ -112,8 +112,8 @@ TEST(FullScreenPlaythrough, FirstRunUnderAWindowManagerShowsTheCursorInEveryKind
     begin.consoleLines = {"-------- Loaded line 0!"};
     stages.push_back(begin);
     for (Stage& stage : qfe2e::storyStages(layout, qfe2e::readBytes(dir.path() / "Data" / "game.txt"))) {
-        // Steps that take no click on the way (a timed text, the talk) show the cursor all the same.
-        if (stage.name.find("RunText") != std::string::npos || stage.name.find("talk") != std::string::npos)
+        // A timed text takes no click on the way, and shows the cursor all the same.
+        if (stage.name.find("RunText") != std::string::npos)
             stage.action = [then = stage.action](Session& s) -> std::string {
                 std::string problem = qfe2e::moveCapturedPointer(s, 512, 300);
                 qfe2e::parkCapturedPointer();

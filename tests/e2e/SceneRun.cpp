@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "DialogRun.h"
 #include "LayerSpots.h"
 #include "MinigameStages.h"
 #include "ScreenMinigameStages.h"
@@ -190,6 +191,11 @@ std::string playDemoScene(Session& s, std::size_t from) {
     if (!(problem = playCellarGrille(s)).empty()) return "the grille behind the vent: " + problem;
     if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the grille", 20s)).empty())
         return problem;
+    // The logbook brings back the talk on the pier, played inside the scene until it ends by itself.
+    if (!(problem = clickOne(s, layerSpots(data / "Lamproom", "object", "logbook"), "the logbook")).empty())
+        return problem;
+    if (!(problem = watchPierTalk(s)).empty()) return "the logbook's talk: " + problem;
+    if (!(problem = awaitLayer(s, room.front(), 90, 300, "the lamp room after the talk", 30s)).empty()) return problem;
 
     if (!(problem = findAll(s, layerSpots(data / "Lamproom", "tofind"))).empty()) return problem;
     return waitForLine(s, "[DESTROY] destroying group: data/Lighthouse\n", from, 20s);

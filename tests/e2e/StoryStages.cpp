@@ -6,12 +6,12 @@
 
 #include "BalanceStages.h"
 #include "DemoFiles.h"
+#include "DialogRun.h"
 #include "LayerSpots.h"
 #include "MenuStages.h"
 #include "MinigameStages.h"
 #include "SaveFileBytes.h"
 #include "SceneRun.h"
-#include "TextShown.h"
 #include "ScreenMinigameStages.h"
 
 namespace qfe2e {
@@ -97,19 +97,7 @@ Stage sceneStage(int line) {
 Stage dialogStage(int line) {
     Stage stage;
     stage.name = "the talk on the pier, the keeper's portrait and his whole line seen";
-    stage.action = [](Session& s) -> std::string {
-        const std::vector<LayerSpot> keeper = layerSpots(s.workDir / "Data" / "Pier", "image", "keeper");
-        if (keeper.empty()) return "the pier has no keeper's portrait\n";
-        const LayerSpot& k = keeper.front();
-        if (std::string problem = awaitLayer(s, k, k.box.w / 2, k.box.h / 2, "the keeper's portrait", 30s);
-            !problem.empty())
-            return problem;
-        // His line follows the portrait, in the dialog interface's text box.
-        const std::filesystem::path folder = s.workDir / "Data" / "DialogInterface";
-        const std::vector<LayerSpot> text = layerSpots(folder, "text");
-        if (text.empty()) return "the dialog interface has no text box\n";
-        return awaitTextWhole(s, folder, text.front(), "the keeper's line on the pier", TextAlign::Left);
-    };
+    stage.action = watchPierTalk;
     stage.consoleLines = {kSavedLine + std::to_string(line + 1) + "!"};
     stage.check = [line](Session& s) { return savedStepReached(s, line + 1); };
     stage.timeout = 60s;
@@ -162,9 +150,12 @@ std::vector<Stage> storyStages(const MenuLayout& layout, const std::string& stor
             i += int(played.size());
             continue;
         }
-        if (key == "RunAdventure") stages.push_back(sceneStage(i));
-        else if (key == "RunDialog") stages.push_back(dialogStage(i));
-        else if (key == "EndGame") stages.push_back(endStage(layout));
+        if (key == "RunAdventure")
+            stages.push_back(sceneStage(i));
+        else if (key == "RunDialog")
+            stages.push_back(dialogStage(i));
+        else if (key == "EndGame")
+            stages.push_back(endStage(layout));
         else
             stages.push_back(commandStage(lines[size_t(i)], i,
                                           i + 1 < int(lines.size()) && stepKey(lines[size_t(i) + 1]) == "EndGame"));
@@ -175,9 +166,15 @@ std::vector<Stage> storyStages(const MenuLayout& layout, const std::string& stor
 
 std::string missingContentLines(const std::string& output) {
     static const char* const kSigns[] = {
-        "[WARNING] No translation", "BGLoad failed",           "cannot load",          "error: ",
-        "Screen folder not found",  "Nie udalo sie zapisac",   "not available in this build",
-        "no board screen",          "the board lacks the controls",
+        "[WARNING] No translation",
+        "BGLoad failed",
+        "cannot load",
+        "error: ",
+        "Screen folder not found",
+        "Nie udalo sie zapisac",
+        "not available in this build",
+        "no board screen",
+        "the board lacks the controls",
     };
     std::string problems;
     for (size_t begin = 0; begin < output.size();) {
