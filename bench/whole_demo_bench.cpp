@@ -48,13 +48,7 @@ int main() {
     qfe2e::SeedProfile none[3] = {};
     dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(none, {}));
     const qfe2e::MenuLayout layout(dir.path());
-    std::vector<qfe2e::Stage> stages = qfe2e::newProfileStages(layout);
-    qfe2e::Stage begin;
-    begin.name = "start/game begins the story";
-    begin.action = [&layout](qfe2e::Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
-    stages.push_back(begin);
-    for (qfe2e::Stage& stage : qfe2e::storyStages(layout, qfe2e::readBytes(dir.path() / "Data" / "game.txt")))
-        stages.push_back(std::move(stage));
+    const std::vector<qfe2e::Stage> stages = qfe2e::wholeDemoStages(layout, dir.path());
 
     qfe2e::Session session;
     const std::string problem = qfe2e::startGame(session, dir.path());

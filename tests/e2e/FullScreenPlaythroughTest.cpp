@@ -105,13 +105,7 @@ TEST(FullScreenPlaythrough, FirstRunUnderAWindowManagerShowsTheCursorInEveryKind
             10s);
     };
     stages.push_back(full);
-    for (Stage& stage : qfe2e::newProfileStages(layout)) stages.push_back(std::move(stage));
-    Stage begin;
-    begin.name = "start/game begins the story at its first line";
-    begin.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
-    begin.consoleLines = {"-------- Loaded line 0!"};
-    stages.push_back(begin);
-    for (Stage& stage : qfe2e::storyStages(layout, qfe2e::readBytes(dir.path() / "Data" / "game.txt"))) {
+    for (Stage& stage : qfe2e::wholeDemoStages(layout, dir.path())) {
         // A timed text takes no click on the way, and shows the cursor all the same.
         if (stage.name.find("RunText") != std::string::npos)
             stage.action = [then = stage.action](Session& s) -> std::string {

@@ -190,4 +190,16 @@ std::string missingContentLines(const std::string& output) {
     return problems;
 }
 
+std::vector<Stage> wholeDemoStages(const MenuLayout& layout, const std::filesystem::path& gameDir) {
+    std::vector<Stage> stages = newProfileStages(layout);
+    Stage begin;
+    begin.name = "start/game begins the story at its first line";
+    begin.action = [&layout](Session& s) { return clickControl(s, layout, "start", "game"); };
+    begin.consoleLines = {"-------- Loaded line 0!"};
+    stages.push_back(begin);
+    for (Stage& stage : storyStages(layout, readBytes(gameDir / "Data" / "game.txt")))
+        stages.push_back(std::move(stage));
+    return stages;
+}
+
 } // namespace qfe2e

@@ -11,8 +11,8 @@
 #include "Playthrough.h"
 #include "SaveFileBytes.h"
 #include "StoryStages.h"
-#include "support/TempDir.h"
 #include "support/BuiltDemo.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -30,14 +30,7 @@ TEST(WholeDemo, NewProfileToTheStorysEndAndBackAtTheMenu) {
     dir.write(qfe2e::kSaveFile, qfe2e::encodeSave(none, {}));
     qfe2e::MenuLayout layout(dir.path());
 
-    std::vector<Stage> stages = qfe2e::newProfileStages(layout);
-    Stage begin;
-    begin.name = "start/game begins the story at its first line";
-    begin.action = [&layout](Session& s) { return qfe2e::clickControl(s, layout, "start", "game"); };
-    begin.consoleLines = {"-------- Loaded line 0!"};
-    stages.push_back(begin);
-    for (Stage& stage : qfe2e::storyStages(layout, qfe2e::readBytes(dir.path() / "Data" / "game.txt")))
-        stages.push_back(std::move(stage));
+    std::vector<Stage> stages = qfe2e::wholeDemoStages(layout, dir.path());
     stages.push_back(qfe2e::closeWindowStage());
 
     Session session;

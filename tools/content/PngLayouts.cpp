@@ -5,6 +5,8 @@
 #include <map>
 #include <vector>
 
+#include "content/PngStringOutput.h"
+
 namespace qfcontent {
 namespace {
 
@@ -30,12 +32,6 @@ Shape shapeOf(PngLayout layout) {
     }
     return {PNG_COLOR_TYPE_RGBA, 8, 4};
 }
-
-void appendToString(png_structp png, png_bytep data, png_size_t length) {
-    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-
-void flushNothing(png_structp) {}
 
 // The samples of one pixel in the layout's order: RGBA, RGB, grey+alpha or grey.
 std::vector<int> samplesOf(Argb colour, const Shape& shape) {
@@ -68,7 +64,7 @@ std::string writeRows(int width, int height, const Shape& shape, bool interlaced
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return {};
     }
-    png_set_write_fn(png, &out, appendToString, flushNothing);
+    writePngInto(png, out);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), shape.bitDepth, shape.colourType,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
@@ -134,8 +130,8 @@ std::string encodePngAs(const Image& image, PngLayout layout, bool interlaced, d
         if (!lowDepth.empty()) packLowDepth(row, lowDepth, shape.bitDepth);
     }
 
-    return writeRows(image.width(), image.height(), shape, interlaced, gamma, layout == PngLayout::PaletteWithAlpha, colours,
-                     alphas, rows);
+    return writeRows(image.width(), image.height(), shape, interlaced, gamma, layout == PngLayout::PaletteWithAlpha,
+                     colours, alphas, rows);
 }
 
 } // namespace qfcontent

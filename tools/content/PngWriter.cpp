@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/Files.h"
+#include "content/PngStringOutput.h"
 
 namespace qfcontent {
 namespace {
@@ -18,6 +19,8 @@ void flushNothing(png_structp) {}
 
 } // namespace
 
+void writePngInto(png_structp png, std::string& out) { png_set_write_fn(png, &out, appendToString, flushNothing); }
+
 std::string encodePng(const Image& image) {
     std::string out;
     if (image.empty()) return out;
@@ -28,7 +31,7 @@ std::string encodePng(const Image& image) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
         return {};
     }
-    png_set_write_fn(png, &out, appendToString, flushNothing);
+    writePngInto(png, out);
     // Level 6 of zlib: the builder runs on every build, and the best levels cost several times more.
     png_set_compression_level(png, 6);
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGBA,
