@@ -64,6 +64,20 @@ int TextWidth(const std::string& fontData, std::u16string_view text) {
     return font ? font->measure(text, 0) : -1;
 }
 
+// The line each face of the scene interface gives for `text`, shown as `what` in the box drawn from
+// `picture`, being wider than that box.
+std::vector<std::string> TooWideInInterface(const std::string& dir, const std::string& picture, const std::string& what,
+                                            std::u16string_view text) {
+    std::vector<std::string> lines;
+    for (const std::string face : {"Data/Interface", "Data/Interface_169"}) {
+        const std::string folder = dir + "/" + face;
+        lines.push_back(face + "/layers_PK.txt:" + LayerPlaceOfFile(folder, picture) + ": " + what + " is " +
+                        std::to_string(ToFindWidth(dir, text)) + " pixels wide; the box gives it " +
+                        std::to_string(LayerWidthOfFile(folder, picture)));
+    }
+    return lines;
+}
+
 int ToFindCell(const std::string& interfaceFolder) {
     PsdLayerList list;
     list.parseLayers(ReadText(interfaceFolder + "/layers_PK.txt"));
@@ -317,15 +331,15 @@ const Case kCases[] = {
      [](const std::string&) { return one("Data/Keyboard/font.data: the font description does not read"); }},
     {"interface text wider than its box",
      [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "[interface]\n<hint>Hint^", "[interface]\n<hint>Ask the keeper for a hint^")); },
+     [](const std::string& d) { return TooWideInInterface(d, "hint_text.png", "its text `hint`", u"Ask the keeper for a hint"); }},
+    {"chapter title wider than its box",
      [](const std::string& d) {
-         std::vector<std::string> lines;
-         for (const char* face : {"Data/Interface", "Data/Interface_169"}) {
-             const std::string folder = d + "/" + face;
-             lines.push_back(std::string(face) + "/layers_PK.txt:" + LayerPlaceOfFile(folder, "hint_text.png") + ": its text `hint` is " +
-                             std::to_string(ToFindWidth(d, u"Ask the keeper for a hint")) + " pixels wide; the box gives it " +
-                             std::to_string(LayerWidthOfFile(folder, "hint_text.png")));
-         }
-         return lines;
+         ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<night>Chapter one: The Long Night^",
+                                       "<night>Chapter one: The Long Night the Keeper Spent Watching the Storm Roll In^"));
+     },
+     [](const std::string& d) {
+         return TooWideInInterface(d, "help_chapter.png", "its chapter title `night`",
+                                   u"Chapter one: The Long Night the Keeper Spent Watching the Storm Roll In");
      }},
     {"interface text that is not there",
      [](const std::string& d) { ASSERT_TRUE(ReplaceInLanguage(d + "/Data/lang.txt", "<tofind_title>Find^", "<tofind_titel>Find^")); },

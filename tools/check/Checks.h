@@ -41,6 +41,8 @@ void CheckToFindLayout(Context& context, const std::vector<std::string>& realScr
 // The texts an interface folder (and its wide twin) draws from its own section: there, and as wide
 // as the box they are centred in at most, measured with the game's font.
 void CheckInterfaceTexts(Context& context, const std::string& realFolder, const std::string& section);
+// The chapter title a step names (from the "chapters" section) against the interface's chapter box.
+void CheckChapterTitle(Context& context, const std::string& realFolder, const std::string& chapter);
 // A dialog: its script against its folder, sounds and language section.
 void CheckDialog(Context& context, const std::string& realFolder, const std::string& script,
                  const std::string& langSection, const Where& where);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "check/Checks.h"
@@ -47,30 +48,52 @@ const char* sectionKeyOf(RUV::ElementKind kind) {
     }
 }
 
-} // namespace
-
-void CheckInterfaceTexts(Context& context, const std::string& realFolder, const std::string& section) {
+// Each shown text area of an interface folder (and its wide twin) that makes the element `visit` takes,
+// once per `visitKey`; `visit` gets the layer and where it stands.
+void forEachTextArea(Context& context, const std::string& realFolder, const std::string& visitKey,
+                     const std::function<void(const PsdLayer&, RUV::ElementKind, const Where&)>& visit) {
     for (const std::string& folder : {realFolder, realFolder + "_169"}) {
-        if (!context.lookup.find(folder + "/layers_PK.txt").found || !context.firstVisit("interface texts:" + folder))
-            continue;
+        if (!context.lookup.find(folder + "/layers_PK.txt").found || !context.firstVisit(visitKey + ":" + folder)) continue;
         const PsdLayerList& list = *context.layers(folder);
         for (std::size_t i = 0; i < list.layers.size(); ++i) {
             const PsdLayer& layer = list.layers[i];
             if (layer.visible == 0) continue;
             const RUV::InterfaceLayer element = RUV::ClassifyInterfaceLayer(RUV::SceneLayerParams(layer));
-            const char* key = element.what == RUV::InterfaceLayer::Element ? sectionKeyOf(element.kind) : nullptr;
-            if (!key) continue;
-            const Where where{"art", folder + "/layers_PK.txt", "layer " + std::to_string(i) + " `" + layer.name + "`"};
-            context.needText(section, key, where);
-            const std::u16string* text = context.language.find(section, key);
-            if (!text || !context.globalFont) continue;
-            const int width = RUV::LineWidth(*context.globalFont, *text);
-            if (width > layer.width)
-                context.report.problem("layout", where.file, where.at,
-                                       "its text `" + std::string(key) + "` is " + std::to_string(width) +
-                                           " pixels wide; the box gives it " + std::to_string(layer.width));
+            if (element.what != RUV::InterfaceLayer::Element) continue;
+            visit(layer, element.kind, {"art", folder + "/layers_PK.txt", "layer " + std::to_string(i) + " `" + layer.name + "`"});
         }
     }
+}
+
+// A text the interface centres in a layer's box, measured with the global font as the interface draws it.
+void checkFits(Context& context, const PsdLayer& layer, const Where& where, const std::u16string& text,
+               const std::string& what) {
+    if (!context.globalFont) return;
+    const int width = RUV::LineWidth(*context.globalFont, text);
+    if (width > layer.width)
+        context.report.problem("layout", where.file, where.at,
+                               what + " is " + std::to_string(width) + " pixels wide; the box gives it " +
+                                   std::to_string(layer.width));
+}
+
+} // namespace
+
+void CheckInterfaceTexts(Context& context, const std::string& realFolder, const std::string& section) {
+    forEachTextArea(context, realFolder, "interface texts", [&](const PsdLayer& layer, RUV::ElementKind kind, const Where& where) {
+        const char* key = sectionKeyOf(kind);
+        if (!key) return;
+        context.needText(section, key, where);
+        if (const std::u16string* text = context.language.find(section, key))
+            checkFits(context, layer, where, *text, "its text `" + std::string(key) + "`");
+    });
+}
+
+void CheckChapterTitle(Context& context, const std::string& realFolder, const std::string& chapter) {
+    const std::u16string* text = context.language.find("chapters", chapter);
+    if (!text) return;
+    forEachTextArea(context, realFolder, "chapter " + chapter, [&](const PsdLayer& layer, RUV::ElementKind kind, const Where& where) {
+        if (kind == RUV::ElementKind::Chapter) checkFits(context, layer, where, *text, "its chapter title `" + chapter + "`");
+    });
 }
 
 void CheckToFindLayout(Context& context, const std::vector<std::string>& realScreens, const std::string& langSection,

@@ -95,6 +95,7 @@ std::optional<std::string> checkInterface(Context& context, const ParamList& lin
     if (real) {
         const std::string section = RUV::PathBaseName(folder);
         CheckInterfaceTexts(context, *real, section);
+        if (line.has("Chapter")) CheckChapterTitle(context, *real, line.get("Chapter"));
         context.modelSection(section);
         if (line.has("Character")) CheckPortrait(context, *real, line.get("Character"), where);
     }
