@@ -144,6 +144,12 @@ std::string leaveDemoScene(Session& s, std::size_t from) {
     if (std::string problem = awaitLayer(s, yes.front(), 1, yes.front().box.h / 2, "the popup's yes", 15s);
         !problem.empty())
         return problem;
+    const std::vector<LayerSpot> question = layerSpots(data / "Interface", "textarea", "popup");
+    if (question.empty()) return "the demo's layers have no popup text box\n";
+    if (std::string problem =
+            awaitTextWhole(s, data / "Interface", question.front(), "the popup's question", TextAlign::Left);
+        !problem.empty())
+        return problem;
     return clickOne(s, yes, "the popup's yes");
 }
 
