@@ -1,5 +1,9 @@
 #include "gui/Super_Control.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "gui/Screen.h"
 #include "gui/ScreenManager.h"
 
@@ -64,14 +68,24 @@ ControlPicture Sub::findPicture(const ControlLayers& layers, std::string_view ke
     return pictureFrom(findControlLayer(layers, key, value));
 }
 
+namespace {
+
+// A layer's position comes from the art's text file and may lie anywhere in the int range; a snapped
+// position beyond it stays at the range's end instead of wrapping round to the other side.
+int withinInt(int64_t position) {
+    return int(std::clamp<int64_t>(position, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+} // namespace
+
 int Super_Control::placeX(int x) const {
-    if (snapX == SnapRight) return screenWidth + x - documentWidth;
-    if (snapX == SnapCenter) return screenWidth / 2 + x - documentWidth / 2;
+    if (snapX == SnapRight) return withinInt(int64_t(screenWidth) + x - documentWidth);
+    if (snapX == SnapCenter) return withinInt(int64_t(screenWidth / 2) + x - documentWidth / 2);
     return x;
 }
 
 int Super_Control::placeY(int y) const {
-    if (snapY == SnapMiddle) return y + screenHeight / 2 - documentHeight / 2;
-    if (snapY == SnapBottom) return y + screenHeight - documentHeight;
+    if (snapY == SnapMiddle) return withinInt(int64_t(y) + screenHeight / 2 - documentHeight / 2);
+    if (snapY == SnapBottom) return withinInt(int64_t(y) + screenHeight - documentHeight);
     return y;
 }

@@ -46,10 +46,11 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=
   -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -gline-tables-only" "-DCMAKE_C_FLAGS_DEBUG=-O1 -gline-tables-only" \
   -DQF_TESTS=ON -DQF_BENCH=OFF -DQF_WERROR=ON -DQF_SANITIZE=ON -DQF_TSAN=OFF -DQF_FUZZ=ON
 cmake --build build-asan -j "$jobs"
-# The shorter playthroughs (the story's stretches and the scene's) replay parts of the whole-demo run,
-# which this build plays in full; the normal build runs them all.
+# The shorter playthroughs (the story's stretches, the scene's, and the full-screen run's start of the
+# story) replay parts of the whole-demo run, which this build plays in full; the normal build runs
+# them all.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-suite build-asan '^(Playthrough\..*StepsFrom|ScenePlaythrough\.)'
+suite build-asan '^(Playthrough\..*StepsFrom|ScenePlaythrough\.|FullScreenPlaythrough\.)'
 unset ASAN_OPTIONS UBSAN_OPTIONS
 
 echo "== fuzz targets (short runs) =="
